@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quorvane {
+
+// One entry of the tape: a number at an even index, a sign at an odd one. The memory
+// register holds one as well. Number texts follow the marker convention of NumberText.h.
+struct CalcEntry {
+    bool Definitely = false; // on a sign: the operation surely happens
+    char Sign = '\0';        // on a sign: '+', '-', '*', '/' or '='
+    bool Exactly = false;    // the number is exact: its value is x
+    std::int16_t Margin = 0; // percent, for an approximate number
+    std::string XText;       // x number: the only number, or the first of a range
+    std::string YText;       // y number: the second of a range, "0" otherwise
+    bool Between = false;    // the number is a range from x to y
+    std::string SpareText1;
+    std::string SpareText2;
+    bool SpareFlag = false;
+    bool Solution = false; // freshly solved, not yet shown once
+
+    bool operator==(const CalcEntry&) const = default;
+};
+
+} // namespace quorvane

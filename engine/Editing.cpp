@@ -1,0 +1,62 @@
+#include "engine/CalcEngine.h"
+
+namespace quorvane {
+namespace {
+
+// "0" alone is an empty number: nothing left to delete.
+bool HasCharactersToDelete(const std::string& text) { return text.size() > 1; }
+
+} // namespace
+
+void CalcEngine::DeleteFromText(std::string& text) {
+    // A one-digit negative number loses its minus sign with its digit.
+    if (text.size() == 3 && text.starts_with("0-"))
+        text.erase(1);
+    else
+        text.pop_back();
+}
+
+void CalcEngine::Backspace() {
+    if (!IsNumberSlot(CurrentIndex)) {
+        ClearCurrent();
+        return;
+    }
+    CalcEntry& entry = Current();
+    const bool x = HasCharactersToDelete(entry.XText);
+    const bool y = HasCharactersToDelete(entry.YText);
+    if (entry.Between && (x || y)) {
+        if (!EditingX && y) {
+            DeleteFromText(entry.YText);
+        } else if (x) {
+            EditingX = true;
+            DeleteFromText(entry.XText);
+        } else {
+            EditingX = false;
+            DeleteFromText(entry.YText);
+        }
+    } else if (!entry.Between && x) {
+        DeleteFromText(entry.XText);
+    } else {
+        ClearCurrent();
+        return;
+    }
+    RefreshDisplay();
+}
+
+void CalcEngine::ClearCurrent() {
+    if (CurrentIndex == 0) {
+        InitEntry(0);
+    } else {
+        Entries.pop_back();
+        --CurrentIndex;
+        EditingX = !Current().Between;
+    }
+    RefreshDisplay();
+}
+
+void CalcEngine::ClearCalculation() {
+    NewTape();
+    RefreshDisplay();
+}
+
+} // namespace quorvane

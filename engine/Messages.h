@@ -1,0 +1,11 @@
+#pragma once
+
+namespace quorvane::messages {
+
+inline constexpr const char* DivisionByZero = "A number cannot be divided by zero.";
+inline constexpr const char* NoDigits = "A number must have at least one digit.";
+inline constexpr const char* TooLarge = "The result is too large to calculate.";
+inline constexpr const char* TapeFull = "The tape is full. Press C to start a new calculation.";
+inline constexpr const char* OnlyNumberSaved = "Only a number can be saved.";
+
+} // namespace quorvane::messages

@@ -1,0 +1,93 @@
+#include "engine/CalcEngine.h"
+
+#include <optional>
+
+namespace quorvane {
+
+void CalcEngine::NumberKey(int index) {
+    if (index < 0 || index > 14)
+        return;
+    if (!IsNumberSlot(CurrentIndex)) {
+        // A sign without an operator takes no number after it.
+        const char sign = Current().Sign;
+        if (sign == ' ' || sign == '\0')
+            return;
+        if (!RoomForOneMore())
+            return;
+        MoveToNewSlot();
+    }
+
+    CalcEntry& entry = Current();
+    switch (index) {
+    case 11: // Exactly
+        entry.Exactly = true;
+        entry.Between = false;
+        entry.Margin = 20;
+        entry.YText = "0";
+        EditingX = true; // the y number is gone: digits must not go there unseen
+        break;
+    case 12: { // Approx.
+        std::optional<std::string> typed = Window.AskMargin(entry.Margin);
+        if (typed)
+            MarginOk(*typed);
+        else
+            MarginCancel();
+        break;
+    }
+    case 13: // Between
+        entry.Exactly = false;
+        entry.Between = true;
+        EditingX = true;
+        entry.Margin = 20;
+        break;
+    case 14: // And
+        if (entry.Between)
+            EditingX = false;
+        break;
+    default: {
+        std::string& target = EditingX ? entry.XText : entry.YText;
+        if (index == 10) {
+            if (target.find('.') == std::string::npos)
+                target += '.';
+        } else if (index == 0) {
+            if (target.size() > 1)
+                target += '0';
+        } else {
+            target += static_cast<char>('0' + index);
+        }
+        break;
+    }
+    }
+    RefreshDisplay();
+}
+
+std::int16_t CalcEngine::MarginFromText(std::string_view typed) {
+    // The dialog lets only one or two digits through; anything else counts as no margin.
+    if (typed.empty() || typed.size() > 2)
+        return 20;
+    int value = 0;
+    for (char c : typed) {
+        if (c < '0' || c > '9')
+            return 20;
+        value = value * 10 + (c - '0');
+    }
+    return static_cast<std::int16_t>(value == 0 ? 20 : value);
+}
+
+void CalcEngine::MarginOk(std::string_view typed) {
+    CalcEntry& entry = Current();
+    entry.Exactly = false;
+    entry.Between = false;
+    entry.Margin = MarginFromText(typed);
+    entry.YText = "0";
+    EditingX = true;
+}
+
+void CalcEngine::MarginCancel() {
+    CalcEntry& entry = Current();
+    entry.Exactly = true;
+    entry.Between = false;
+    EditingX = true;
+}
+
+} // namespace quorvane

@@ -1,0 +1,56 @@
+#include "engine/CalcEngine.h"
+
+#include "engine/Messages.h"
+
+namespace quorvane {
+
+void CalcEngine::InitEntry(int index) {
+    CalcEntry& entry = Entries[static_cast<std::size_t>(index)];
+    entry.Definitely = true;
+    entry.Sign = '+';
+    entry.Exactly = true;
+    entry.Margin = 20;
+    entry.XText = "0";
+    entry.YText = "0";
+    entry.Between = false;
+    entry.SpareText1 = "0";
+    entry.SpareText2 = "0";
+    EditingX = true;
+}
+
+void CalcEngine::NewTape() {
+    CurrentIndex = 0;
+    Entries.assign(1, CalcEntry{});
+    InitEntry(0);
+}
+
+void CalcEngine::LoadState() {
+    NewTape();
+    MemoryEntry = CalcEntry{};
+    MemoryEntry.Exactly = true;
+    MemoryEntry.XText = "0";
+    MemoryEntry.YText = "0";
+    MemoryTip.clear();
+}
+
+int CalcEngine::CalculationStart(int index) const {
+    for (int i = index; i >= 0; --i)
+        if (Entries[static_cast<std::size_t>(i)].Sign == '=')
+            return i + 1;
+    return 0;
+}
+
+bool CalcEngine::RoomForOneMore() {
+    if (static_cast<int>(Entries.size()) < MaxEntries)
+        return true;
+    Window.ShowMessage(messages::TapeFull, MessageButtons::Ok);
+    return false;
+}
+
+void CalcEngine::MoveToNewSlot() {
+    ++CurrentIndex;
+    Entries.emplace_back();
+    InitEntry(CurrentIndex);
+}
+
+} // namespace quorvane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/CalcEntry.h"
+
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+inline constexpr const char* LineBreak = "\r\n";
+
+// Appends the text of the entry at `index`: one line for a number or a sign, five lines
+// (LOW to HI) for a range solution that has not been shown yet.
+void AppendEntryText(std::string& out, const CalcEntry& entry, int index);
+
+// The whole tape, one entry a line, lines separated by CR LF, no break at the end.
+std::string BuildDisplayText(const std::vector<CalcEntry>& entries);
+
+// Keeps the display text of a tape and rebuilds only from the first entry that may have
+// changed: the keys change the tape only at its end, and a 32,767-entry tape must still
+// answer a key within a frame. The text is always what BuildDisplayText gives.
+class TapeText {
+public:
+    // Renders the tape anew from entry `from` on; earlier entries must be unchanged since the
+    // last call.
+    void Update(const std::vector<CalcEntry>& entries, std::size_t from);
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+    std::vector<std::size_t> ends_; // end offset in text_ of each entry's text
+};
+
+} // namespace quorvane

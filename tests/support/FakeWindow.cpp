@@ -1,0 +1,44 @@
+#include "tests/support/FakeWindow.h"
+
+namespace quorvane::testing {
+
+void FakeWindow::SetTapeText(const std::string& text, std::size_t caret) {
+    TapeText = text;
+    Caret = caret;
+    ++Refreshes;
+}
+
+MessageAnswer FakeWindow::ShowMessage(const std::string& text, MessageButtons buttons) {
+    Messages.push_back({text, buttons});
+    if (buttons == MessageButtons::Ok)
+        return MessageAnswer::Ok;
+    if (YesNoAnswers.empty())
+        return MessageAnswer::Yes;
+    MessageAnswer answer = YesNoAnswers.front();
+    YesNoAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> FakeWindow::AskMargin(int margin) {
+    MarginShown.push_back(margin);
+    if (MarginAnswers.empty())
+        return std::string();
+    std::optional<std::string> answer = MarginAnswers.front();
+    MarginAnswers.pop_front();
+    return answer;
+}
+
+std::vector<std::string> FakeWindow::TapeLines() const {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = TapeText.find("\r\n", start);
+        lines.push_back(TapeText.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 2;
+    }
+    return lines;
+}
+
+} // namespace quorvane::testing

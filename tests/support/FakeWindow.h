@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/CalcWindow.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane::testing {
+
+// A window that records what the calculator shows and answers dialogs from queues.
+class FakeWindow : public CalcWindow {
+public:
+    struct Message {
+        std::string Text;
+        MessageButtons Buttons;
+        bool operator==(const Message&) const = default;
+    };
+
+    std::string TapeText = "0\r\n"; // the tape box's text before the first refresh
+    std::size_t Caret = 0;
+    std::string StatusText;
+    std::string MemoryText;
+    std::string MemoryTooltip;
+    std::vector<Message> Messages;
+    std::vector<int> MarginShown; // the margin each opening of the dialog showed
+    int Refreshes = 0;             // how often the tape text was set
+
+    // Answers of the margin dialog: a text for OK, nullopt for Cancel. When empty, OK with "".
+    std::deque<std::optional<std::string>> MarginAnswers;
+    // Answers of Yes/No message boxes. When empty, Yes.
+    std::deque<MessageAnswer> YesNoAnswers;
+
+    void SetTapeText(const std::string& text, std::size_t caret) override;
+    void SetStatusText(const std::string& text) override { StatusText = text; }
+    void SetMemoryText(const std::string& text) override { MemoryText = text; }
+    void SetMemoryTooltip(const std::string& text) override { MemoryTooltip = text; }
+    MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) override;
+    std::optional<std::string> AskMargin(int margin) override;
+
+    // The tape text as lines, split at CR LF.
+    std::vector<std::string> TapeLines() const;
+};
+
+} // namespace quorvane::testing
