@@ -11,6 +11,12 @@ namespace {
 
 bool IsNumberIndex(int index) { return index % 2 == 0; }
 
+// (a + b) / 2; halved before adding when the sum would pass the largest double.
+double Midpoint(double a, double b) {
+    double mid = (a + b) / 2;
+    return std::isfinite(mid) ? mid : a / 2 + b / 2;
+}
+
 // A computed average as the user sees it: "0" for zero, grouped otherwise.
 std::string ShownAverage(const std::string& text) {
     return text == "0" ? text : FormatNumberText(text);
@@ -23,14 +29,11 @@ bool AppendSolutionLines(std::string& out, const CalcEntry& entry) {
     NumberValue y = WholeTextValue(entry.YText);
     if (!x.Ok() || !y.Ok())
         return false;
-    double average = (x.Value + y.Value) / 2;
-    if (!std::isfinite(average)) // bounds near the largest double: halve before adding
-        average = x.Value / 2 + y.Value / 2;
-    const std::string avgText = DoubleToText(average);
+    const std::string avgText = DoubleToText(Midpoint(x.Value, y.Value));
     // The side averages use the average as its text gives it.
     const double a = WholeTextValue("0" + avgText).Value;
-    const std::string lowAvg = DoubleToText((x.Value + a) / 2);
-    const std::string highAvg = DoubleToText((y.Value + a) / 2);
+    const std::string lowAvg = DoubleToText(Midpoint(x.Value, a));
+    const std::string highAvg = DoubleToText(Midpoint(y.Value, a));
 
     out += "LOW: ";
     out += ShownNumber(entry.XText);

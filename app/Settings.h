@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace quorvane {
+
+inline constexpr std::int16_t VbTrue = -1;
+inline constexpr std::int16_t VbFalse = 0;
+
+// Record 1 of the settings file, little-endian: SpareValue at 0, SpareText (100 bytes) at 2,
+// WelcomePending at 102 (FF FF while the welcome is due).
+struct SettingsRecord {
+    std::uint16_t SpareValue = 0;
+    std::array<unsigned char, 100> SpareText{};
+    std::int16_t WelcomePending = 0;
+};
+
+inline constexpr std::size_t SettingsRecordSize = 104;
+inline constexpr const char* SettingsFileName = "Quorvane Settings";
+
+// The settings file "Quorvane Settings": in the program's folder; where that folder holds none
+// (an installed program's folder is not the user's to write), in the user's configuration
+// folder. Never in the current directory.
+class SettingsFile {
+public:
+    SettingsFile(std::filesystem::path programFolder, std::filesystem::path configFolder);
+
+    // Reads the record where a readable file exists and sets FirstRun: true without a file,
+    // otherwise whatever 16-bit value WelcomePending holds.
+    void LoadSettings();
+    // Writes the record with WelcomePending false, keeping every other byte; false when no
+    // place would take it (the welcome then comes again at the next start).
+    bool RecordWelcomeGiven();
+
+    std::int16_t FirstRun = VbFalse;
+    SettingsRecord Record;
+
+    std::filesystem::path ProgramFile() const { return programFolder_ / SettingsFileName; }
+    std::filesystem::path ConfigFile() const { return configFolder_ / SettingsFileName; }
+    // Where the record was last read from, if anywhere.
+    const std::optional<std::filesystem::path>& ReadFrom() const { return readFrom_; }
+
+    // The user's configuration folder for Quorvane: $XDG_CONFIG_HOME/Quorvane, or
+    // ~/.config/Quorvane; empty when neither is set.
+    static std::filesystem::path UserConfigFolder();
+
+private:
+    bool ReadFile(const std::filesystem::path& path);
+    bool WriteFile(const std::filesystem::path& path) const;
+
+    std::filesystem::path programFolder_;
+    std::filesystem::path configFolder_;
+    std::optional<std::filesystem::path> readFrom_;
+};
+
+} // namespace quorvane

@@ -1,0 +1,80 @@
+#include "app/Shell.h"
+
+#include "app/AboutSplash.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageBox.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+namespace quorvane {
+namespace {
+
+void CentreOnScreen(QWidget* window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+} // namespace
+
+QStringList DefaultHelpFolders(const QString& programFolder) {
+    return {programFolder, QDir(programFolder).absoluteFilePath(QStringLiteral("../share/quorvane"))};
+}
+
+Shell::Shell(ShellPlaces places)
+    : Settings(places.ProgramFolder, places.ConfigFolder), places_(std::move(places)) {}
+
+Shell::~Shell() {
+    if (splash_)
+        delete splash_;
+}
+
+void Shell::Main() {
+    Settings.LoadSettings();
+    SplashMode = true;
+    splash_ = new AboutSplash(SplashMode, places_.SplashInterval);
+    splash_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(splash_, &AboutSplash::Elapsed, this, &Shell::SplashElapsed);
+    CentreOnScreen(splash_);
+    splash_->show();
+}
+
+void Shell::SplashElapsed() {
+    SplashMode = false;
+    if (!main_) {
+        main_ = std::make_unique<ui::MainWindow>(places_.HelpFolders);
+        main_->setWindowIcon(QIcon(QStringLiteral(":/quorvane/quorvane.png")));
+        main_->OnAbout = [this] { ShowAbout(); };
+        main_->adjustSize();
+        CentreOnScreen(main_.get());
+    }
+    main_->show();
+    main_->activateWindow();
+    if (splash_)
+        splash_->close();
+    if (Settings.FirstRun == VbTrue)
+        ShowWelcome();
+}
+
+void Shell::ShowWelcome() {
+    const MessageAnswer answer =
+        ui::ShowMessageBox(main_.get(), QString::fromUtf8(WelcomeText), MessageButtons::YesNo);
+    // Written whatever the answer; a folder that takes no file only means the welcome returns.
+    Settings.RecordWelcomeGiven();
+    Settings.LoadSettings();
+    if (answer == MessageAnswer::Yes && main_)
+        main_->ShowGettingStarted();
+}
+
+void Shell::ShowAbout() {
+    AboutSplash about(SplashMode, 0, main_.get());
+    about.exec();
+}
+
+} // namespace quorvane

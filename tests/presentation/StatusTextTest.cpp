@@ -1,0 +1,47 @@
+#include "tests/support/KeyScript.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvane::testing {
+namespace {
+
+TEST(UpdateStatus, Sentences) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Click any number modifier to change (Exactly)."},
+        {"5", "Click any number modifier to change (Exactly)."},
+        {"A:10", "Click Approximately to set the margin the number is within. Click any number "
+                 "modifier to change (Approximately)."},
+        {"B", "Click And to go to the y number (0). Click any number modifier to change "
+              "(Between x and y)."},
+        {"B 5 N 7 B", "Click And to go to the y number (7). Click any number modifier to change "
+                      "(Between x and y)."},
+        {"B 1250 N 3", "Click Between to go to the x number (1,250). Click any number modifier "
+                       "to change (Between x and y)."},
+        {"5 +", "Click any sign to change (+). Click Possibly to change the sign modifier "
+                "(Definitely)."},
+        {"5 P /", "Click any sign to change (/). Click Definitely to change the sign modifier "
+                  "(Possibly)."},
+        {"5 + 3 =", "Click any number, sign or modifier to continue from the solution."},
+        {"B 1 N 2 + 1 =", "Click any number, sign or modifier to continue from the solution."},
+        // The next update describes the solution like any number: a range is left on its y.
+        {"B 1 N 2 + 1 = N", "Click Between to go to the x number (2). Click any number modifier "
+                            "to change (Between x and y)."},
+        {"5 + 3 = .", "Click any number modifier to change (Exactly)."},
+    };
+    for (const auto& [keys, status] : cases) {
+        Rig rig;
+        rig.Type(keys);
+        EXPECT_EQ(rig.Window.StatusText, status) << keys;
+    }
+}
+
+TEST(UpdateStatus, ClearsTheSolutionMarkOnce) {
+    Rig rig;
+    rig.Type("5 + 3 =");
+    EXPECT_FALSE(rig.Calc.Entries.back().Solution);
+    rig.Calc.UpdateStatus();
+    EXPECT_EQ(rig.Window.StatusText, "Click any number modifier to change (Exactly).");
+}
+
+} // namespace
+} // namespace quorvane::testing

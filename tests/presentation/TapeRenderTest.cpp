@@ -1,0 +1,130 @@
+#include "presentation/TapeRender.h"
+#include "tests/support/KeyScript.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace quorvane::testing {
+namespace {
+
+CalcEntry Number(const char* x, bool exactly = true, bool between = false, const char* y = "0",
+                 int margin = 20) {
+    CalcEntry e;
+    e.XText = x;
+    e.YText = y;
+    e.Exactly = exactly;
+    e.Between = between;
+    e.Margin = static_cast<std::int16_t>(margin);
+    return e;
+}
+
+CalcEntry SignEntry(char sign, bool definitely = true) {
+    CalcEntry e;
+    e.Sign = sign;
+    e.Definitely = definitely;
+    return e;
+}
+
+TEST(BuildDisplayText, WorkedExampleOfATypedTape) {
+    const std::vector<CalcEntry> tape = {
+        Number("01234.5"),
+        SignEntry('+'),
+        Number("020", false, false, "0", 10),
+        SignEntry('*', false),
+        Number("02", false, true, "03.5"),
+    };
+    EXPECT_EQ(BuildDisplayText(tape),
+              "1,234.5\r\n+\r\nApproximately 20 (+-10%)\r\nPossibly *\r\nBetween 2 and 3.5");
+}
+
+TEST(BuildDisplayText, EntryLines) {
+    struct Case {
+        CalcEntry Entry;
+        int Index;
+        const char* Text;
+    };
+    CalcEntry solution = Number("0-1", false, true, "01");
+    solution.Solution = true;
+    CalcEntry firstSolution = solution; // at index 0 a solution mark shows nothing special
+    const Case cases[] = {
+        {Number("0"), 0, "0"},
+        {Number("0", false), 0, "Approximately 0 (+-20%)"},
+        {Number("05", false, true, "0"), 0, "Between 5 and 0"},
+        {Number("0.0"), 0, ""},
+        {Number("0.0", false), 0, "Approximately  (+-20%)"},
+        {solution, 4, "LOW: -1\r\nLOW-AVG: -.5\r\nAVG: 0\r\nHI-AVG: .5\r\nHI: 1"},
+        {firstSolution, 0, "Between -1 and 1"},
+        {Number("05", true, false, "09"), 2, "5"},
+        {SignEntry('='), 3, "="},
+        {SignEntry('/', false), 1, "Possibly /"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        AppendEntryText(out, c.Entry, c.Index);
+        EXPECT_EQ(out, c.Text);
+    }
+}
+
+TEST(BuildDisplayText, SolutionAveragesUseTheRoundedAverage) {
+    CalcEntry s = Number("015", false, true, "025");
+    s.Solution = true;
+    std::string out;
+    AppendEntryText(out, s, 4);
+    EXPECT_EQ(out, "LOW: 15\r\nLOW-AVG: 17.5\r\nAVG: 20\r\nHI-AVG: 22.5\r\nHI: 25");
+
+    // AVG of 0 and 2/3 is .3333333333333335, written .333333333333333; LOW-AVG halves that
+    // text's value (.166666666666666), not the unrounded average (.166666666666667).
+    CalcEntry third = Number("0", false, true, "0.666666666666667");
+    third.Solution = true;
+    out.clear();
+    AppendEntryText(out, third, 2);
+    EXPECT_EQ(out, "LOW: 0\r\nLOW-AVG: .166666666666666\r\nAVG: .333333333333333\r\n"
+                   "HI-AVG: .5\r\nHI: .666666666666667");
+
+    // Bounds near the largest double: the average is still a number.
+    CalcEntry big = Number("01.7E+308", false, true, "01.79E+308");
+    big.Solution = true;
+    out.clear();
+    AppendEntryText(out, big, 2);
+    EXPECT_EQ(out, "LOW: 1.7E+308\r\nLOW-AVG: 1.7225E+308\r\nAVG: 1.745E+308\r\n"
+                   "HI-AVG: 1.7675E+308\r\nHI: 1.79E+308");
+}
+
+TEST(RefreshDisplay, TextNeverStartsOrEndsWithALineBreak) {
+    Rig rig;
+    rig.Type("5 + 3 = + 2 = CE CE");
+    EXPECT_FALSE(rig.Window.TapeText.starts_with("\r\n"));
+    EXPECT_FALSE(rig.Window.TapeText.ends_with("\r\n"));
+    EXPECT_EQ(rig.Window.Caret, rig.Window.TapeText.size());
+    EXPECT_EQ(rig.Window.TapeText, rig.Calc.DisplayText());
+}
+
+// The display text kept between keys is always the one a full rebuild gives.
+TEST(RefreshDisplay, KeptTextMatchesAFullRebuildAfterRandomKeys) {
+    struct CheckingWindow : FakeWindow {
+        const Calculator* Calc = nullptr;
+        int Mismatches = 0;
+        void SetTapeText(const std::string& text, std::size_t caret) override {
+            FakeWindow::SetTapeText(text, caret);
+            if (text != BuildDisplayText(Calc->Entries))
+                ++Mismatches;
+        }
+    };
+    CheckingWindow window;
+    Calculator calc(window);
+    window.Calc = &calc;
+    calc.Load();
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> key(0, KeyCount - 1);
+    std::uniform_int_distribution<int> margin(0, 99);
+    for (int i = 0; i < 20000; ++i) {
+        window.MarginAnswers.assign(1, std::to_string(margin(random)));
+        Press(calc, static_cast<Key>(key(random)));
+    }
+    EXPECT_GT(window.Refreshes, 10000);
+    EXPECT_EQ(window.Mismatches, 0);
+}
+
+} // namespace
+} // namespace quorvane::testing

@@ -1,0 +1,39 @@
+// Writes the pictures in docs/: the main window after the typical calculation
+// (12 + Approx. with 10, 5, =), and the splash. Run it under Xvfb or the offscreen platform:
+//   quorvane_screenshot OUTPUT_FOLDER
+#include "app/AboutSplash.h"
+#include "ui/KeyCommand.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+
+using quorvane::ui::KeyCommand;
+using quorvane::ui::KeyFamily;
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
+    QDir().mkpath(out);
+
+    quorvane::ui::MainWindow window({QCoreApplication::applicationDirPath()});
+    window.MarginAsker = [](int) { return std::optional<std::string>("10"); };
+    window.show();
+    for (char c : std::string("12+a5="))
+        window.RunKey(*quorvane::ui::MapCharacter(static_cast<unsigned char>(c)));
+
+    quorvane::AboutSplash splash(true, 60000);
+    splash.show();
+
+    QTimer::singleShot(300, &app, [&] {
+        bool ok = window.grab().save(out + QStringLiteral("/main-window.png"));
+        ok = splash.grab().save(out + QStringLiteral("/splash.png")) && ok;
+        std::printf("%s\n", ok ? "written" : "could not write the pictures");
+        app.exit(ok ? 0 : 1);
+    });
+    return app.exec();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace quorvane::ui {
+
+// A flat push button: caption in a fixed colour on the window's background; while the mouse is
+// over it, the button face with a raised edge (sunken while pressed). It never takes the focus,
+// so typed characters always reach the window's keyboard map.
+class FlatKey : public QAbstractButton {
+    Q_OBJECT
+public:
+    FlatKey(const QString& caption, const QColor& textColor, QWidget* parent = nullptr);
+
+    QColor TextColor() const { return textColor_; }
+    bool ShowsRaisedEdge() const { return hovered_ || isDown(); }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QColor textColor_;
+    bool hovered_ = false;
+};
+
+// The keys' font: MS Sans Serif 8.25 pt where it exists, the desktop's sans serif elsewhere.
+QFont KeyFont();
+
+} // namespace quorvane::ui

@@ -1,0 +1,217 @@
+#include "ui/MainWindow.h"
+
+#include "ui/FlatKey.h"
+#include "ui/Keypad.h"
+#include "ui/MarginDialog.h"
+#include "ui/MessageBox.h"
+#include "ui/TapeBox.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QVBoxLayout>
+
+namespace quorvane::ui {
+namespace {
+
+QString ToQt(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      calculator_(*this), help_(std::move(helpFolders)) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Quorvane"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    menuBar = new QMenuBar(this);
+    menuBar->setNativeMenuBar(false);
+    mnuCopy = menuBar->addAction(QStringLiteral("&Copy"));
+    mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
+    QMenu* mnuHelp = menuBar->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuTopics = mnuHelp->addAction(QStringLiteral("Topics"));
+    mnuTopics->setObjectName(QStringLiteral("mnuTopics"));
+    mnuGettingStarted = mnuHelp->addAction(QStringLiteral("Getting Started"));
+    mnuGettingStarted->setObjectName(QStringLiteral("mnuGettingStarted"));
+    mnuHelp->addSeparator()->setObjectName(QStringLiteral("mnuSeparator2"));
+    mnuAbout = mnuHelp->addAction(QStringLiteral("A&bout"));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    layout->setMenuBar(menuBar);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(Px(5715), Px(5535));
+    layout->addWidget(client);
+
+    txtDisplay = new TapeBox(client);
+    txtDisplay->setObjectName(QStringLiteral("txtDisplay"));
+    txtDisplay->setGeometry(Px(120), Px(120), Px(5475), Px(2295));
+    txtDisplay->setFocusPolicy(Qt::NoFocus);
+    txtDisplay->setAccessibleName(QStringLiteral("Tape"));
+    txtDisplay->setAccessibleDescription(QStringLiteral("The whole calculation, one entry a line"));
+    txtDisplay->ShowText("0\r\n", 0);
+
+    txtMemoryUsed = new QLineEdit(client);
+    txtMemoryUsed->setObjectName(QStringLiteral("txtMemoryUsed"));
+    txtMemoryUsed->setGeometry(Px(120), Px(2520), Px(855), Px(375));
+    txtMemoryUsed->setReadOnly(true);
+    txtMemoryUsed->setAlignment(Qt::AlignCenter);
+    txtMemoryUsed->setFocusPolicy(Qt::NoFocus);
+    txtMemoryUsed->setContextMenuPolicy(Qt::NoContextMenu);
+    {
+        QPalette palette = txtMemoryUsed->palette();
+        palette.setBrush(QPalette::Base, palette.button());
+        txtMemoryUsed->setPalette(palette);
+    }
+    txtMemoryUsed->setAccessibleName(QStringLiteral("Memory"));
+
+    fraStatus = new QFrame(client);
+    fraStatus->setObjectName(QStringLiteral("fraStatus"));
+    fraStatus->setGeometry(0, Px(4680), Px(5715), Px(135));
+    fraStatus->setFrameShape(QFrame::HLine);
+    fraStatus->setFrameShadow(QFrame::Sunken);
+
+    lblStatus = new QLabel(client);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setGeometry(Px(120), Px(4920), Px(5475), Px(495));
+    lblStatus->setWordWrap(true);
+    lblStatus->setTextFormat(Qt::PlainText);
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblStatus->setAccessibleName(QStringLiteral("Status"));
+
+    for (const KeyDef& def : Keypad()) {
+        const QColor color = def.IsNumberKey() ? QColor(0, 0, 255) : QColor(255, 0, 0);
+        auto* key = new FlatKey(QString::fromUtf8(def.Caption), color, client);
+        key->setObjectName(QString::fromUtf8(def.Name));
+        key->setGeometry(Px(def.Left), Px(def.Top), Px(KeyWidth), Px(KeyHeight));
+        const QString tooltip = QString::fromUtf8(def.Tooltip);
+        key->setToolTip(tooltip);
+        key->setAccessibleName(QString::fromUtf8(def.Caption));
+        key->setAccessibleDescription(tooltip);
+        const KeyCommand command = def.Command;
+        connect(key, &FlatKey::clicked, this, [this, command] { RunKey(command); });
+        Keys.push_back(key);
+    }
+
+    connect(mnuCopy, &QAction::triggered, this, &MainWindow::Copy);
+    connect(mnuTopics, &QAction::triggered, this, &MainWindow::ShowTopics);
+    connect(mnuGettingStarted, &QAction::triggered, this, &MainWindow::ShowGettingStarted);
+    connect(mnuAbout, &QAction::triggered, this, [this] {
+        if (OnAbout)
+            OnAbout();
+    });
+
+    // The two boxes never keep the focus, and characters typed at them still reach the map.
+    txtDisplay->installEventFilter(this);
+    txtDisplay->viewport()->installEventFilter(this);
+    txtMemoryUsed->installEventFilter(this);
+
+    calculator_.Load();
+}
+
+MainWindow::~MainWindow() { help_.CloseAll(); }
+
+void MainWindow::RunKey(KeyCommand command) { Run(calculator_, command); }
+
+bool MainWindow::HandleCharacter(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.size() != 1)
+        return false;
+    std::optional<KeyCommand> command = MapCharacter(text.at(0).unicode());
+    if (!command)
+        return false;
+    RunKey(*command);
+    return true;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (!HandleCharacter(*event))
+        QWidget::keyPressEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // Mapped characters are handled here and go no further: the boxes are locked, and
+        // letting them propagate would bring them to the window a second time.
+        return HandleCharacter(*static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    help_.CloseAll();
+    QWidget::closeEvent(event);
+}
+
+void MainWindow::Copy() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    // Plain text only, exactly as the box shows it, lines joined by CR LF.
+    auto* data = new QMimeData;
+    data->setText(ToQt(txtDisplay->ShownText()));
+    clipboard->setMimeData(data);
+}
+
+void MainWindow::ShowTopics() { help_.ShowDefaultTopic(this); }
+
+void MainWindow::ShowGettingStarted() {
+    help_.ShowContext(this, HelpSystem::GettingStartedContext);
+}
+
+void MainWindow::SetTapeText(const std::string& text, std::size_t caret) {
+    txtDisplay->ShowText(text, caret);
+}
+
+void MainWindow::SetStatusText(const std::string& text) { lblStatus->setText(ToQt(text)); }
+
+void MainWindow::SetMemoryText(const std::string& text) { txtMemoryUsed->setText(ToQt(text)); }
+
+void MainWindow::SetMemoryTooltip(const std::string& text) {
+    const QString tip = ToQt(text);
+    txtMemoryUsed->setToolTip(tip);
+    txtMemoryUsed->setAccessibleDescription(tip);
+}
+
+MessageAnswer MainWindow::ShowMessage(const std::string& text, MessageButtons buttons) {
+    return ShowMessageBox(this, ToQt(text), buttons);
+}
+
+std::optional<std::string> MainWindow::AskMargin(int margin) {
+    if (MarginAsker)
+        return MarginAsker(margin);
+    std::optional<QString> typed = MarginDialog::Ask(margin, this);
+    if (!typed)
+        return std::nullopt;
+    return typed->toStdString();
+}
+
+} // namespace quorvane::ui
