@@ -27,23 +27,23 @@ HelpViewer::HelpViewer(const QDir& helpFolder, QWidget* parent)
     setSearchPaths({folder_.absolutePath()});
     resize(640, 560);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (Inside(url))
-            setSource(url);
+        const QUrl resolved = source().resolved(url);
+        if (Inside(resolved))
+            setSource(resolved);
     });
 }
 
 bool HelpViewer::Inside(const QUrl& url) const {
-    QUrl resolved = source().isValid() ? source().resolved(url) : url;
-    if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
+    if (!url.isLocalFile())
         return false;
-    const QString path = QFileInfo(resolved.toLocalFile()).canonicalFilePath();
+    const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
     const QString root = folder_.canonicalPath();
     return !path.isEmpty() && path.startsWith(root + QLatin1Char('/'));
 }
 
 QVariant HelpViewer::loadResource(int type, const QUrl& name) {
     // Pictures and style sheets come from the help folder only.
-    QUrl resolved = source().isValid() ? source().resolved(name) : name;
+    const QUrl resolved = name.isRelative() ? source().resolved(name) : name;
     if (!Inside(resolved))
         return {};
     return QTextBrowser::loadResource(type, resolved);

@@ -1,0 +1,57 @@
+#include "tests/support/ModalWatch.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace quorvane::testing {
+
+ModalWatch::ModalWatch() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+}
+
+ModalWatch::~ModalWatch() { timer_.stop(); }
+
+void ModalWatch::Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == last_)
+        return;
+    last_ = modal;
+    if (handled_ < static_cast<int>(handlers_.size())) {
+        handlers_[static_cast<std::size_t>(handled_++)](modal);
+        return;
+    }
+    QString what = modal->objectName() + QStringLiteral(": ") + modal->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        what += QStringLiteral(": ") + box->text();
+    unexpected_.push_back(what);
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->done(0);
+    else
+        modal->close();
+}
+
+ModalWatch::Handler ClickButton(const QString& text, QString* seenText, QString* seenTitle) {
+    return [=](QWidget* modal) {
+        if (seenTitle)
+            *seenTitle = modal->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (seenText)
+                *seenText = box->text();
+        }
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+            QString caption = button->text();
+            caption.remove(QLatin1Char('&'));
+            if (caption == text) {
+                button->click();
+                return;
+            }
+        }
+    };
+}
+
+} // namespace quorvane::testing

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace quorvane::testing {
+
+// Watches for modal windows while a test runs. Each one that opens is handed to the next
+// handler in line; with no handler left, the window is recorded as unexpected and closed, so
+// that a test fails instead of hanging.
+class ModalWatch {
+public:
+    using Handler = std::function<void(QWidget* modal)>;
+
+    ModalWatch();
+    ~ModalWatch();
+
+    void Expect(Handler handler) { handlers_.push_back(std::move(handler)); }
+    int Handled() const { return handled_; }
+    const std::vector<QString>& Unexpected() const { return unexpected_; }
+
+private:
+    void Poll();
+
+    QTimer timer_;
+    std::vector<Handler> handlers_;
+    QWidget* last_ = nullptr;
+    int handled_ = 0;
+    std::vector<QString> unexpected_;
+};
+
+// Handlers for the usual cases.
+ModalWatch::Handler ClickButton(const QString& text, QString* seenText = nullptr,
+                                QString* seenTitle = nullptr);
+
+} // namespace quorvane::testing

@@ -1,0 +1,101 @@
+#include "tests/support/ModalWatch.h"
+#include "ui/HelpSystem.h"
+#include "ui/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace quorvane::ui {
+namespace {
+
+using quorvane::testing::ClickButton;
+using quorvane::testing::ModalWatch;
+
+// A program folder holding the help as it is installed beside the program.
+struct ProgramFolder {
+    QTemporaryDir Dir;
+    explicit ProgramFolder(bool withHelp = true) {
+        if (!withHelp)
+            return;
+        QDir help(Dir.filePath(HelpSystem::HelpFolderName()));
+        QDir().mkpath(help.path());
+        const QDir source(QStringLiteral(QUORVANE_HELP_SOURCE));
+        for (const QString& f : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(f), help.filePath(f));
+    }
+    QStringList Folders() const { return {Dir.path()}; }
+};
+
+TEST(Help, TopicsAndGettingStartedOpenTheirPages) {
+    ProgramFolder folder;
+    MainWindow w(folder.Folders());
+    w.show();
+    w.mnuTopics->trigger();
+    HelpViewer* viewer = w.Help().Viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->source().toLocalFile().endsWith("/index.html"));
+    EXPECT_TRUE(viewer->toPlainText().contains("calculator for estimates"));
+
+    w.mnuGettingStarted->trigger();
+    EXPECT_EQ(w.Help().Viewer(), viewer); // one help window, like the platform's viewer
+    EXPECT_TRUE(viewer->source().toLocalFile().endsWith("/getting-started.html"));
+    EXPECT_TRUE(viewer->toPlainText().contains("Getting Started"));
+}
+
+TEST(Help, LinksLeaveNeitherTheHelpNorTheMachine) {
+    ProgramFolder folder;
+    HelpSystem help(folder.Folders());
+    ASSERT_TRUE(help.ShowDefaultTopic(nullptr));
+    HelpViewer* viewer = help.Viewer();
+    const QUrl start = viewer->source();
+    Q_EMIT viewer->anchorClicked(QUrl(QStringLiteral("https://example.com/")));
+    EXPECT_EQ(viewer->source(), start);
+    Q_EMIT viewer->anchorClicked(QUrl(QStringLiteral("../../etc/passwd")));
+    EXPECT_EQ(viewer->source(), start);
+    Q_EMIT viewer->anchorClicked(QUrl(QStringLiteral("memory.html")));
+    EXPECT_TRUE(viewer->source().toLocalFile().endsWith("/memory.html"));
+    help.CloseAll();
+}
+
+TEST(Help, ClosingTheMainWindowClosesTheHelp) {
+    ProgramFolder folder;
+    auto* w = new MainWindow(folder.Folders());
+    w->show();
+    w->ShowGettingStarted();
+    QPointer<HelpViewer> viewer = w->Help().Viewer();
+    ASSERT_TRUE(viewer);
+    w->close();
+    EXPECT_TRUE(!viewer || !viewer->isVisible());
+    delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(viewer);
+}
+
+TEST(Help, MissingHelpIsReportedAndChangesNothing) {
+    ProgramFolder empty(false);
+    MainWindow w(empty.Folders());
+    w.show();
+    QTest::keyClicks(&w, QStringLiteral("12+"));
+    const std::string before = w.Calc().DisplayText();
+    ModalWatch watch;
+    QString text;
+    QString title;
+    watch.Expect(ClickButton(QStringLiteral("OK"), &text, &title));
+    watch.Expect(ClickButton(QStringLiteral("OK")));
+    w.ShowTopics();
+    w.ShowGettingStarted();
+    EXPECT_EQ(watch.Handled(), 2);
+    EXPECT_TRUE(watch.Unexpected().empty());
+    EXPECT_EQ(title, "Quorvane");
+    EXPECT_TRUE(text.contains("could not be found"));
+    EXPECT_EQ(w.Help().Viewer(), nullptr);
+    EXPECT_EQ(w.Calc().DisplayText(), before);
+}
+
+} // namespace
+} // namespace quorvane::ui

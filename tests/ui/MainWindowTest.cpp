@@ -1,0 +1,290 @@
+#include "tests/support/ModalWatch.h"
+#include "ui/FlatKey.h"
+#include "ui/Keypad.h"
+#include "ui/MainWindow.h"
+#include "ui/MarginDialog.h"
+#include "ui/TapeBox.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace quorvane::ui {
+namespace {
+
+using quorvane::testing::ClickButton;
+using quorvane::testing::ModalWatch;
+
+// The main window, counting how often the tape is redrawn.
+class CountingWindow : public MainWindow {
+public:
+    CountingWindow() : MainWindow(QStringList{}) {}
+    void SetTapeText(const std::string& text, std::size_t caret) override {
+        ++Refreshes;
+        MainWindow::SetTapeText(text, caret);
+    }
+    int Refreshes = 0;
+};
+
+QStringList BoxLines(const MainWindow& w) {
+    return w.txtDisplay->toPlainText().split(QLatin1Char('\n'));
+}
+
+FlatKey* KeyNamed(MainWindow& w, const char* name) {
+    return w.findChild<FlatKey*>(QString::fromLatin1(name));
+}
+
+void Click(MainWindow& w, const char* name) {
+    FlatKey* key = KeyNamed(w, name);
+    ASSERT_NE(key, nullptr) << name;
+    QTest::mouseClick(key, Qt::LeftButton);
+}
+
+TEST(MainWindow, WindowIsFixedAndNamed) {
+    MainWindow w({});
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Quorvane");
+    EXPECT_EQ(w.objectName(), "frmMain");
+    QWidget* client = w.findChild<QWidget*>(QStringLiteral("client"));
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->size(), QSize(Px(5715), Px(5535)));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
+
+    EXPECT_EQ(w.txtDisplay->geometry(), QRect(Px(120), Px(120), Px(5475), Px(2295)));
+    EXPECT_EQ(w.txtMemoryUsed->geometry(), QRect(Px(120), Px(2520), Px(855), Px(375)));
+    EXPECT_EQ(w.fraStatus->geometry(), QRect(0, Px(4680), Px(5715), Px(135)));
+    EXPECT_EQ(w.lblStatus->geometry(), QRect(Px(120), Px(4920), Px(5475), Px(495)));
+    EXPECT_TRUE(w.txtDisplay->isReadOnly());
+    EXPECT_TRUE(w.txtMemoryUsed->isReadOnly());
+    EXPECT_EQ(w.txtMemoryUsed->text(), "");
+    EXPECT_EQ(w.txtDisplay->ShownText(), "0\r\n");
+    EXPECT_EQ(w.lblStatus->text(), "Click any number modifier to change (Exactly).");
+}
+
+TEST(MainWindow, EveryKeyHasItsPlaceCaptionTooltipAndColour) {
+    MainWindow w({});
+    ASSERT_EQ(w.Keys.size(), 29u);
+    for (const KeyDef& def : Keypad()) {
+        SCOPED_TRACE(def.Name);
+        FlatKey* key = KeyNamed(w, def.Name);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->geometry(), QRect(Px(def.Left), Px(def.Top), 57, 25));
+        EXPECT_EQ(key->text(), QString::fromUtf8(def.Caption));
+        EXPECT_EQ(key->toolTip(), QString::fromUtf8(def.Tooltip));
+        EXPECT_EQ(key->TextColor(), def.IsNumberKey() ? QColor(0, 0, 255) : QColor(255, 0, 0));
+        EXPECT_EQ(key->accessibleName(), QString::fromUtf8(def.Caption));
+        EXPECT_EQ(key->accessibleDescription(), QString::fromUtf8(def.Tooltip));
+        EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
+    }
+    // Byte for byte, the two blanks before "(Keyboard" included.
+    EXPECT_EQ(KeyNamed(w, "cmdNumber(13)")->toolTip(),
+              "This number is between [x]...  (Keyboard = b or B)");
+    EXPECT_EQ(KeyNamed(w, "cmdSign(1)")->toolTip(),
+              "This sign is possibly [sign]  (Keyboard = p or P)");
+}
+
+TEST(MainWindow, HoverShowsTheRaisedEdgeAndKeepsTheColour) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    FlatKey* key = KeyNamed(w, "cmdNumber(7)");
+    EXPECT_FALSE(key->ShowsRaisedEdge());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(key, &enter);
+    EXPECT_TRUE(key->ShowsRaisedEdge());
+    EXPECT_EQ(key->TextColor(), QColor(0, 0, 255));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(key, &leave);
+    EXPECT_FALSE(key->ShowsRaisedEdge());
+}
+
+TEST(MainWindow, ClicksRunEveryKeyFamily) {
+    MainWindow w({});
+    w.MarginAsker = [](int) { return std::optional<std::string>("10"); };
+    w.show();
+    for (const char* k : {"cmdNumber(1)", "cmdNumber(2)", "cmdSign(2)", "cmdNumber(12)",
+                          "cmdNumber(5)", "cmdSign(6)"})
+        Click(w, k);
+    EXPECT_EQ(BoxLines(w), (QStringList{"12", "+", "Approximately 5 (+-10%)", "=", "LOW: 16.5",
+                                        "LOW-AVG: 16.75", "AVG: 17", "HI-AVG: 17.25",
+                                        "HI: 17.5"}));
+    EXPECT_EQ(w.lblStatus->text(),
+              "Click any number, sign or modifier to continue from the solution.");
+
+    Click(w, "cmdMemorySave");
+    EXPECT_EQ(w.txtMemoryUsed->text(), "M");
+    EXPECT_EQ(w.txtMemoryUsed->toolTip(), "Between 16.5 and 17.5");
+    EXPECT_EQ(w.txtMemoryUsed->accessibleDescription(), "Between 16.5 and 17.5");
+    Click(w, "cmdMemoryAdd");
+    EXPECT_EQ(w.txtMemoryUsed->toolTip(), "Between 33 and 35");
+    Click(w, "cmdClearCalculation");
+    EXPECT_EQ(BoxLines(w), QStringList{"0"});
+    Click(w, "cmdMemoryReturn");
+    EXPECT_EQ(BoxLines(w), QStringList{"Between 33 and 35"});
+    Click(w, "cmdBackspace");
+    EXPECT_EQ(BoxLines(w), QStringList{"Between 3 and 35"});
+    Click(w, "cmdClearCurrent");
+    EXPECT_EQ(BoxLines(w), QStringList{"0"});
+    Click(w, "cmdMemoryClear");
+    EXPECT_EQ(w.txtMemoryUsed->text(), "");
+    EXPECT_EQ(w.txtMemoryUsed->toolTip(), "");
+    Click(w, "cmdSign(0)");
+    Click(w, "cmdSign(1)");
+    EXPECT_EQ(BoxLines(w), (QStringList{"0", "Possibly +"}));
+}
+
+TEST(MainWindow, KeyboardMapDrivesTheSameKeys) {
+    MainWindow w({});
+    w.MarginAsker = [](int margin) {
+        EXPECT_EQ(margin, 20);
+        return std::optional<std::string>("10");
+    };
+    w.show();
+    QTest::keyClicks(&w, QStringLiteral("12+A5"));
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_EQ(BoxLines(w).size(), 9);
+    QTest::keyClicks(&w, QStringLiteral("p*b2n3="));
+    EXPECT_EQ(BoxLines(w).mid(4, 4),
+              (QStringList{"Between 16.5 and 17.5", "Possibly *", "Between 2 and 3", "="}));
+    EXPECT_EQ(BoxLines(w).last(), "HI: 52.5");
+    QTest::keyClicks(&w, QStringLiteral("d-e9"));
+    QTest::keyClick(&w, Qt::Key_Enter); // the keypad's Enter solves too
+    EXPECT_EQ(BoxLines(w).last(), "HI: 43.5");
+    QTest::keyClick(&w, Qt::Key_Backspace);
+    EXPECT_EQ(BoxLines(w).last(), "Between 7.5 and 43.");
+}
+
+TEST(MainWindow, UnmappedCharactersDoNothingAtAll) {
+    CountingWindow w;
+    w.show();
+    QTest::keyClicks(&w, QStringLiteral("12"));
+    const int refreshes = w.Refreshes;
+    const QString status = w.lblStatus->text();
+    QTest::keyClicks(&w, QStringLiteral(" xyzXYZ#%,;cC!"));
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Left, Qt::Key_F1, Qt::Key_Delete,
+                        Qt::Key_Space})
+        QTest::keyClick(&w, key);
+    EXPECT_EQ(w.Refreshes, refreshes);
+    EXPECT_EQ(w.lblStatus->text(), status);
+    EXPECT_EQ(BoxLines(w), QStringList{"12"});
+}
+
+TEST(MainWindow, BoxesNeverKeepTheFocusAndBackspaceWorksAtThem) {
+    MainWindow w({});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClicks(&w, QStringLiteral("123"));
+
+    w.txtDisplay->setFocus();
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), w.txtDisplay);
+    QTest::mouseClick(w.txtDisplay->viewport(), Qt::LeftButton);
+    EXPECT_NE(QApplication::focusWidget(), w.txtDisplay);
+    QTest::keyClick(w.txtDisplay, Qt::Key_Backspace);
+    EXPECT_EQ(BoxLines(w), QStringList{"12"});
+
+    w.txtMemoryUsed->setFocus();
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), w.txtMemoryUsed);
+    QTest::keyClick(w.txtMemoryUsed, Qt::Key_Backspace);
+    EXPECT_EQ(BoxLines(w), QStringList{"1"});
+    QTest::keyClicks(w.txtMemoryUsed, QStringLiteral("+4"));
+    EXPECT_EQ(BoxLines(w), (QStringList{"1", "+", "4"}));
+}
+
+TEST(MainWindow, CopyPutsExactlyTheShownText) {
+    MainWindow w({});
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    w.Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0\r\n");
+
+    w.MarginAsker = [](int) { return std::optional<std::string>("10"); };
+    for (char c : std::string("12+a5="))
+        w.RunKey(*MapCharacter(static_cast<unsigned char>(c)));
+    w.mnuCopy->trigger();
+    const QString expected = QString::fromStdString(w.Calc().DisplayText());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    EXPECT_TRUE(expected.endsWith("HI: 17.5"));
+    EXPECT_TRUE(expected.contains("\r\nLOW: 16.5\r\n"));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->formats(), QStringList{"text/plain"});
+}
+
+TEST(MainWindow, MenusCarryTheirCaptions) {
+    MainWindow w({});
+    QStringList top;
+    for (QAction* a : w.menuBar->actions())
+        top << a->text();
+    EXPECT_EQ(top, (QStringList{"&Copy", "&Help"}));
+    EXPECT_EQ(w.mnuCopy->menu(), nullptr);
+    QMenu* help = w.menuBar->actions().at(1)->menu();
+    ASSERT_NE(help, nullptr);
+    QStringList entries;
+    for (QAction* a : help->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(entries, (QStringList{"Topics", "Getting Started", "-", "A&bout"}));
+    bool aboutRan = false;
+    w.OnAbout = [&] { aboutRan = true; };
+    w.mnuAbout->trigger();
+    EXPECT_TRUE(aboutRan);
+}
+
+TEST(MainWindow, MessagesAreTitledQuorvaneWithOkAndNoIcon) {
+    MainWindow w({});
+    w.show();
+    ModalWatch watch;
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    int buttons = 0;
+    watch.Expect([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        icon = box->icon();
+        buttons = static_cast<int>(box->buttons().size());
+        ClickButton(QStringLiteral("OK"), &text, &title)(modal);
+    });
+    QTest::keyClicks(&w, QStringLiteral("8/0="));
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_TRUE(watch.Unexpected().empty());
+    EXPECT_EQ(text, "A number cannot be divided by zero.");
+    EXPECT_EQ(title, "Quorvane");
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(BoxLines(w), (QStringList{"8", "/", "0"}));
+}
+
+TEST(MainWindow, ApproxOpensTheRealMarginDialogShowingTheMargin) {
+    MainWindow w({});
+    w.show();
+    ModalWatch watch;
+    QString shown;
+    watch.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<MarginDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parentWidget(), &w);
+        shown = dialog->txtWithin->text();
+        dialog->txtWithin->selectAll();
+        QTest::keyClicks(dialog->txtWithin, QStringLiteral("7"));
+        QTest::keyClick(dialog->txtWithin, Qt::Key_Return);
+    });
+    QTest::keyClicks(&w, QStringLiteral("5a"));
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_EQ(shown, "20");
+    EXPECT_EQ(BoxLines(w), QStringList{"Approximately 5 (+-7%)"});
+}
+
+} // namespace
+} // namespace quorvane::ui
