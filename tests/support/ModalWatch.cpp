@@ -18,7 +18,7 @@ ModalWatch::~ModalWatch() { timer_.stop(); }
 
 void ModalWatch::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == last_)
+    if (!modal || modal == last_.data())
         return;
     last_ = modal;
     if (handled_ < static_cast<int>(handlers_.size())) {
@@ -33,6 +33,13 @@ void ModalWatch::Poll() {
         dialog->done(0);
     else
         modal->close();
+}
+
+std::string ModalWatch::Report() const {
+    std::string report;
+    for (const QString& u : unexpected_)
+        report += u.toStdString() + "\n";
+    return report;
 }
 
 ModalWatch::Handler ClickButton(const QString& text, QString* seenText, QString* seenTitle) {

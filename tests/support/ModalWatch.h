@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <QTimer>
 
 #include <functional>
+#include <string>
 #include <vector>
 
-class QWidget;
 
 namespace quorvane::testing {
 
@@ -23,13 +25,15 @@ public:
     void Expect(Handler handler) { handlers_.push_back(std::move(handler)); }
     int Handled() const { return handled_; }
     const std::vector<QString>& Unexpected() const { return unexpected_; }
+    // The unexpected windows, one a line, for a failure message.
+    std::string Report() const;
 
 private:
     void Poll();
 
     QTimer timer_;
     std::vector<Handler> handlers_;
-    QWidget* last_ = nullptr;
+    QPointer<QWidget> last_; // cleared when that window is gone, however alike the next
     int handled_ = 0;
     std::vector<QString> unexpected_;
 };

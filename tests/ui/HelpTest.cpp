@@ -90,7 +90,7 @@ TEST(Help, MissingHelpIsReportedAndChangesNothing) {
     w.ShowTopics();
     w.ShowGettingStarted();
     EXPECT_EQ(watch.Handled(), 2);
-    EXPECT_TRUE(watch.Unexpected().empty());
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
     EXPECT_EQ(title, "Quorvane");
     EXPECT_TRUE(text.contains("could not be found"));
     EXPECT_EQ(w.Help().Viewer(), nullptr);

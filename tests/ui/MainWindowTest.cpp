@@ -258,7 +258,7 @@ TEST(MainWindow, MessagesAreTitledQuorvaneWithOkAndNoIcon) {
     });
     QTest::keyClicks(&w, QStringLiteral("8/0="));
     EXPECT_EQ(watch.Handled(), 1);
-    EXPECT_TRUE(watch.Unexpected().empty());
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
     EXPECT_EQ(text, "A number cannot be divided by zero.");
     EXPECT_EQ(title, "Quorvane");
     EXPECT_EQ(icon, QMessageBox::NoIcon);

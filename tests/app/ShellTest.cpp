@@ -1,0 +1,177 @@
+#include "app/AboutSplash.h"
+#include "app/Shell.h"
+#include "tests/support/ModalWatch.h"
+#include "ui/FlatKey.h"
+#include "ui/HelpSystem.h"
+#include "ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace quorvane {
+namespace {
+
+using testing::ClickButton;
+using testing::ModalWatch;
+
+struct Places {
+    QTemporaryDir Root;
+    Places() { std::filesystem::create_directories(File().parent_path()); }
+    ShellPlaces Get(int interval) const {
+        ShellPlaces p;
+        p.ProgramFolder = Root.filePath(QStringLiteral("bin")).toStdString();
+        p.ConfigFolder = Root.filePath(QStringLiteral("config")).toStdString();
+        std::filesystem::create_directories(p.ProgramFolder);
+        p.HelpFolders = {QStringLiteral(QUORVANE_HELP_BUILD)};
+        p.SplashInterval = interval;
+        return p;
+    }
+    std::filesystem::path File() const {
+        return std::filesystem::path(Root.filePath(QStringLiteral("bin")).toStdString()) /
+               "Quorvane Settings";
+    }
+};
+
+std::vector<char> Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Splash, ShowsWithoutCloseButtonOrTitleBarForTwoSeconds) {
+    Places places;
+    Shell shell(places.Get(2000));
+    shell.Main();
+    AboutSplash* splash = shell.Splash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(shell.SplashMode);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_FALSE(splash->cmdClose->isVisible());
+    EXPECT_TRUE(splash->tmrUnload->isActive());
+    EXPECT_EQ(splash->tmrUnload->interval(), 2000);
+    EXPECT_TRUE(splash->tmrUnload->isSingleShot());
+    EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ((splash->windowFlags() & Qt::WindowType_Mask), Qt::SplashScreen);
+    EXPECT_EQ(splash->picQuorvane->pixmap().size(), QSize(410, 46));
+    EXPECT_EQ(splash->picTollvik->pixmap().size(), QSize(122, 29));
+    EXPECT_EQ(splash->lblVersion->text(), "Version 1.2");
+    EXPECT_EQ(shell.MainWindow(), nullptr);
+}
+
+TEST(Splash, AfterItsTimeTheMainWindowShowsAndTheSplashIsGone) {
+    Places places;
+    std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
+    Shell shell(places.Get(30));
+    ModalWatch watch; // a later run: no welcome may appear
+    shell.Main();
+    QPointer<AboutSplash> splash = shell.Splash();
+    QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
+    QTRY_VERIFY(!splash);
+    EXPECT_FALSE(shell.SplashMode);
+    QTest::qWait(100);
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+}
+
+TEST(Welcome, FirstRunGreetsOnceAndRecordsItWhateverTheAnswer) {
+    Places places;
+    {
+        Shell shell(places.Get(10));
+        ModalWatch watch;
+        QString text;
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        bool yesIsDefault = false;
+        bool fileWrittenBeforeAnswer = true;
+        watch.Expect([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            icon = box->icon();
+            yesIsDefault = static_cast<QAbstractButton*>(box->defaultButton()) ==
+                           box->button(QMessageBox::Yes);
+            fileWrittenBeforeAnswer = std::filesystem::exists(places.File());
+            ClickButton(QStringLiteral("No"), &text, &title)(modal);
+        });
+        shell.Main();
+        QTRY_COMPARE(watch.Handled(), 1);
+        QTRY_VERIFY(std::filesystem::exists(places.File()));
+        EXPECT_EQ(title, "Quorvane");
+        EXPECT_EQ(text, "Welcome!\n\nThank you for using Quorvane, your estimating calculator.\n\n"
+                        "Do you want to view the Help topic Getting Started now?\n"
+                        "It should take about 5 minutes to read.");
+        EXPECT_EQ(icon, QMessageBox::NoIcon);
+        EXPECT_TRUE(yesIsDefault);
+        EXPECT_FALSE(fileWrittenBeforeAnswer);
+        EXPECT_EQ(Read(places.File()), std::vector<char>(104, '\0'));
+        EXPECT_EQ(shell.Settings.FirstRun, VbFalse);
+        ASSERT_NE(shell.MainWindow(), nullptr);
+        EXPECT_EQ(shell.MainWindow()->Help().Viewer(), nullptr);
+        EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+    }
+    {
+        Shell shell(places.Get(10));
+        ModalWatch watch;
+        shell.Main();
+        QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
+        QTest::qWait(100);
+        EXPECT_EQ(watch.Handled(), 0);
+        EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+    }
+}
+
+TEST(Welcome, YesOpensGettingStartedAfterWritingTheFile) {
+    Places places;
+    Shell shell(places.Get(10));
+    ModalWatch watch;
+    watch.Expect(ClickButton(QStringLiteral("Yes")));
+    shell.Main();
+    QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->Help().Viewer());
+    EXPECT_TRUE(std::filesystem::exists(places.File()));
+    EXPECT_TRUE(shell.MainWindow()->Help().Viewer()->source().toLocalFile().endsWith(
+        "getting-started.html"));
+    shell.MainWindow()->close();
+}
+
+TEST(About, IsModalWithCloseAndOpensAfreshEachTime) {
+    Places places;
+    std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
+    Shell shell(places.Get(10));
+    shell.Main();
+    QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
+
+    ModalWatch watch;
+    std::vector<AboutSplash*> seen;
+    auto check = [&](QWidget* modal) {
+        auto* about = qobject_cast<AboutSplash*>(modal);
+        ASSERT_NE(about, nullptr);
+        seen.push_back(about);
+        EXPECT_TRUE(about->isModal());
+        EXPECT_FALSE(about->SplashMode());
+        EXPECT_EQ(about->parentWidget(), shell.MainWindow());
+        EXPECT_TRUE(about->cmdClose->isVisible());
+        EXPECT_EQ(about->cmdClose->text(), "Close");
+        EXPECT_EQ(about->tmrUnload->interval(), 0);
+        EXPECT_FALSE(about->tmrUnload->isActive());
+        // The main window takes no input while About is open.
+        EXPECT_FALSE(shell.MainWindow()->isEnabled() && QApplication::activeModalWidget() != about);
+        QTest::mouseClick(about->cmdClose, Qt::LeftButton);
+    };
+    watch.Expect(check);
+    watch.Expect(check);
+    shell.MainWindow()->mnuAbout->trigger();
+    shell.MainWindow()->mnuAbout->trigger();
+    EXPECT_EQ(watch.Handled(), 2);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+    EXPECT_FALSE(shell.SplashMode);
+}
+
+} // namespace
+} // namespace quorvane
