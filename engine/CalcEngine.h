@@ -79,6 +79,8 @@ private:
     void PutCurrentInOrder();
     void DeleteFromText(std::string& text);
     void ReportFailure(CombineFailure failure);
+    // The memory indicator's tooltip for a number; the margin part only where MS shows it.
+    std::string DescribeMemory(const CalcEntry& entry, bool withMargin) const;
 };
 
 } // namespace quorvane

@@ -5,6 +5,27 @@
 
 namespace quorvane {
 
+std::string CalcEngine::DescribeMemory(const CalcEntry& entry, bool withMargin) const {
+    std::string tip;
+    if (entry.Between) {
+        tip = "Between ";
+        tip += ShownForm(entry.XText);
+        tip += " and ";
+        tip += ShownForm(entry.YText);
+    } else if (!entry.Exactly) {
+        tip = "Approximately ";
+        tip += ShownForm(entry.XText);
+        if (withMargin) {
+            tip += " (+-";
+            tip += std::to_string(entry.Margin);
+            tip += "%)";
+        }
+    } else {
+        tip = ShownForm(entry.XText);
+    }
+    return tip;
+}
+
 void CalcEngine::MemorySave() {
     if (!IsNumberSlot(CurrentIndex)) {
         Window.ShowMessage(messages::OnlyNumberSaved, MessageButtons::Ok);
@@ -16,14 +37,7 @@ void CalcEngine::MemorySave() {
     MemoryEntry = Current();
     Window.SetMemoryText("M");
 
-    const CalcEntry& entry = Current();
-    if (entry.Between)
-        MemoryTip = "Between " + ShownForm(entry.XText) + " and " + ShownForm(entry.YText);
-    else if (!entry.Exactly)
-        MemoryTip = "Approximately " + ShownForm(entry.XText) + " (+-" +
-                    std::to_string(entry.Margin) + "%)";
-    else
-        MemoryTip = ShownForm(entry.XText);
+    MemoryTip = DescribeMemory(Current(), true);
     Window.SetMemoryTooltip(MemoryTip);
 }
 
@@ -48,13 +62,8 @@ void CalcEngine::MemoryAdd() {
         return;
     }
     MemoryEntry = std::move(sum);
-    if (MemoryEntry.Between)
-        MemoryTip =
-            "Between " + ShownForm(MemoryEntry.XText) + " and " + ShownForm(MemoryEntry.YText);
-    else if (!MemoryEntry.Exactly)
-        MemoryTip = "Approximately " + ShownForm(MemoryEntry.XText);
-    else
-        MemoryTip = ShownForm(MemoryEntry.XText);
+    // A sum is exact or a range; the margin part is never needed here.
+    MemoryTip = DescribeMemory(MemoryEntry, false);
     Window.SetMemoryTooltip(MemoryTip);
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "presentation/Calculator.h"
+
+namespace quorvane::bench {
+
+// A tape of `entries` entries (odd counts end on a number): a long calculation of exact,
+// approximate and range numbers joined by definite and possible signs, as a user building a
+// large estimate would type it, with its last number current.
+inline void FillTape(Calculator& calc, int entries) {
+    calc.NewTape();
+    calc.Entries.resize(static_cast<std::size_t>(entries));
+    // Products and quotients by 1 keep a 16,000-number calculation within the doubles.
+    const char ops[] = {'+', '-', '+', '*', '+', '/'};
+    for (int i = 0; i < entries; ++i) {
+        calc.InitEntry(i);
+        CalcEntry& e = calc.Entries[static_cast<std::size_t>(i)];
+        if (i % 2 == 1) {
+            e.Sign = ops[(i / 2) % 6];
+            e.Definitely = (i / 2) % 7 != 3;
+            continue;
+        }
+        if (i > 0 && (calc.Entries[static_cast<std::size_t>(i - 1)].Sign == '*' ||
+                      calc.Entries[static_cast<std::size_t>(i - 1)].Sign == '/')) {
+            e.XText = "01";
+            continue;
+        }
+        switch ((i / 2) % 3) {
+        case 0:
+            e.XText = "0" + std::to_string(1000 + i % 97) + ".5";
+            break;
+        case 1:
+            e.Exactly = false;
+            e.Margin = 10;
+            e.XText = "0" + std::to_string(1 + i % 13);
+            break;
+        default:
+            e.Exactly = false;
+            e.Between = true;
+            e.XText = "01";
+            e.YText = "0" + std::to_string(2 + i % 5) + ".25";
+            break;
+        }
+    }
+    calc.CurrentIndex = entries - 1;
+    calc.EditingX = true;
+    calc.TapeReplaced();
+    calc.RefreshDisplay();
+}
+
+} // namespace quorvane::bench

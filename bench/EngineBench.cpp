@@ -1,0 +1,88 @@
+// Engine and presentation alone: one key with its whole refresh (DisplayText and the status
+// line) on long tapes, and "=" on long calculations.
+#include "BenchSupport.h"
+#include "presentation/TapeRender.h"
+
+#include <benchmark/benchmark.h>
+
+namespace quorvane::bench {
+namespace {
+
+// A window that takes everything and shows nothing.
+struct NullWindow : CalcWindow {
+    void SetTapeText(const std::string& text, std::size_t caret) override {
+        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(caret);
+    }
+    void SetStatusText(const std::string&) override {}
+    void SetMemoryText(const std::string&) override {}
+    void SetMemoryTooltip(const std::string&) override {}
+    MessageAnswer ShowMessage(const std::string&, MessageButtons) override {
+        return MessageAnswer::Ok;
+    }
+    std::optional<std::string> AskMargin(int) override { return std::string("10"); }
+};
+
+// A digit then Back on the current number: two keys, two full refreshes, tape length steady.
+void BM_KeyWithRefresh(benchmark::State& state) {
+    NullWindow window;
+    Calculator calc(window);
+    calc.Load();
+    FillTape(calc, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        calc.NumberKey(7);
+        calc.Backspace();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+    state.counters["us_per_key"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * 2), benchmark::Counter::kIsRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_KeyWithRefresh)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+// A sign after the last number, then CE: the tape grows and shrinks by one entry.
+void BM_SignKeyWithRefresh(benchmark::State& state) {
+    NullWindow window;
+    Calculator calc(window);
+    calc.Load();
+    FillTape(calc, static_cast<int>(state.range(0)) - 1);
+    for (auto _ : state) {
+        calc.SignKey(2);
+        calc.ClearCurrent();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_SignKeyWithRefresh)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+// "=" on a calculation of n numbers, then CE to take the solution off again.
+void BM_Solve(benchmark::State& state) {
+    NullWindow window;
+    Calculator calc(window);
+    calc.Load();
+    const int numbers = static_cast<int>(state.range(0));
+    FillTape(calc, 2 * numbers - 1);
+    for (auto _ : state) {
+        calc.SignKey(6);
+        state.PauseTiming();
+        calc.ClearCurrent();
+        calc.ClearCurrent();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Solve)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The whole display text from scratch, for comparison with the kept one.
+void BM_FullDisplayText(benchmark::State& state) {
+    NullWindow window;
+    Calculator calc(window);
+    calc.Load();
+    FillTape(calc, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildDisplayText(calc.Entries));
+}
+BENCHMARK(BM_FullDisplayText)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace quorvane::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,92 @@
+// The real main window, key by key: for each tape size, the time from a key to the window
+// painted (the operation, DisplayText, the tape box with its caret at the end, the status line
+// and the repaint), with its percentiles. Run offscreen or under Xvfb:
+//   bench_window [--sizes 1000,10000,32767] [--keys 400]
+#include "BenchSupport.h"
+#include "ui/MainWindow.h"
+#include "ui/TapeBox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts the tape box's paints, to show that each measured key includes its painting.
+struct PaintCounter : QObject {
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * double(v.size())));
+    return v[i];
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    std::vector<int> sizes = {1000, 10000, 32767};
+    int keys = 400;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--keys") == 0)
+            keys = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--sizes") == 0) {
+            sizes.clear();
+            for (const QString& s : QString::fromLatin1(argv[i + 1]).split(QLatin1Char(',')))
+                sizes.push_back(s.toInt());
+        }
+    }
+    std::printf("platform %s; %d keys a size (a digit, Back, +, CE in turn)\n",
+                qPrintable(QGuiApplication::platformName()), keys);
+    std::printf("%8s %10s %10s %10s %10s %10s\n", "entries", "p50 ms", "p95 ms", "p99 ms",
+                "max ms", "paints/key");
+    int failures = 0;
+    for (int size : sizes) {
+        quorvane::ui::MainWindow window({});
+        window.show();
+        quorvane::bench::FillTape(window.Calc(), size);
+        QApplication::processEvents();
+        std::vector<double> times;
+        QElapsedTimer timer;
+        PaintCounter counter;
+        window.txtDisplay->viewport()->installEventFilter(&counter);
+        for (int k = 0; k < keys; ++k) {
+            using quorvane::ui::KeyCommand;
+            using quorvane::ui::KeyFamily;
+            // A digit, Back, a sign (a new line) and CE: the tape keeps its length.
+            static const KeyCommand cycle[] = {{KeyFamily::Number, 7},
+                                               {KeyFamily::Back},
+                                               {KeyFamily::Sign, 2},
+                                               {KeyFamily::ClearCurrent}};
+            const KeyCommand command = cycle[k % 4];
+            timer.start();
+            window.RunKey(command);
+            // Deliver the update requests: the changed controls paint and go to the screen.
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        // The box must still show exactly the calculator's text.
+        if (window.txtDisplay->ShownText() != window.Calc().DisplayText() ||
+            !window.txtDisplay->textCursor().atEnd())
+            ++failures;
+        std::printf("%8d %10.3f %10.3f %10.3f %10.3f %10.2f\n", size, Percentile(times, 0.5),
+                    Percentile(times, 0.95), Percentile(times, 0.99),
+                    *std::max_element(times.begin(), times.end()),
+                    double(counter.Paints) / keys);
+    }
+    if (failures)
+        std::printf("the tape box did not show the display text\n");
+    return failures ? 1 : 0;
+}
