@@ -10,7 +10,7 @@ mode=${1:-}
 case "$mode" in run|test|long) ;; *) echo "usage: $0 run|test|long" >&2; exit 2 ;; esac
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fontconfig fonts-dejavu-core locales)
+          libbenchmark-dev libxcb1-dev fontconfig fonts-dejavu-core locales xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,8 @@
 // top-level window is mapped, and reads its resident memory once its n-th window is mapped
 // and a settling time has passed.
 //   map_watch WINDOWS SETTLE_MS PROGRAM [ARGS...]
-// prints: first_map_ms=<ms> rss_kib=<KiB>
+// prints: first_map_ms=<ms> rss_kib=<KiB> windows=<top-level windows mapped>
+// and fails when fewer than WINDOWS windows were mapped within ten seconds of each other.
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -76,6 +77,6 @@ int main(int argc, char** argv) {
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     xcb_disconnect(x);
-    std::printf("first_map_ms=%.1f rss_kib=%ld\n", firstMap, rss);
-    return firstMap < 0 ? 1 : 0;
+    std::printf("first_map_ms=%.1f rss_kib=%ld windows=%zu\n", firstMap, rss, mapped.size());
+    return static_cast<int>(mapped.size()) < windows ? 1 : 0;
 }
