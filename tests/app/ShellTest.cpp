@@ -7,6 +7,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QMessageBox>
@@ -171,6 +174,38 @@ TEST(About, IsModalWithCloseAndOpensAfreshEachTime) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
     EXPECT_FALSE(shell.SplashMode);
+}
+
+} // namespace
+} // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+TEST(HelpPlaces, FoundBesideTheProgramAndInTheInstalledDataFolder) {
+    QTemporaryDir prefix;
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const QString installed = prefix.filePath(QStringLiteral("share/quorvane/Quorvane Help"));
+    QDir().mkpath(bin);
+    QDir().mkpath(installed);
+    {
+        ui::HelpSystem help(DefaultHelpFolders(bin));
+        EXPECT_FALSE(help.FindHelp());
+    }
+    QFile index(installed + QStringLiteral("/index.html"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+    ui::HelpSystem help(DefaultHelpFolders(bin));
+    ASSERT_TRUE(help.FindHelp());
+    EXPECT_EQ(QFileInfo(help.FindHelp()->absolutePath()).canonicalFilePath(),
+              QFileInfo(installed).canonicalFilePath());
+    // Beside the program wins, as in the build tree.
+    QDir().mkpath(bin + QStringLiteral("/Quorvane Help"));
+    QFile local(bin + QStringLiteral("/Quorvane Help/index.html"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.close();
+    EXPECT_EQ(QFileInfo(help.FindHelp()->absolutePath()).canonicalFilePath(),
+              QFileInfo(bin + QStringLiteral("/Quorvane Help")).canonicalFilePath());
 }
 
 } // namespace
