@@ -23,7 +23,8 @@ struct NullWindow : CalcWindow {
     std::optional<std::string> AskMargin(int) override { return std::string("10"); }
 };
 
-// A digit then Back on the current number: two keys, two full refreshes, tape length steady.
+// A digit then Back on the current number: two keys (one iteration), each with its whole
+// refresh; the tape keeps its length.
 void BM_KeyWithRefresh(benchmark::State& state) {
     NullWindow window;
     Calculator calc(window);
@@ -34,13 +35,11 @@ void BM_KeyWithRefresh(benchmark::State& state) {
         calc.Backspace();
     }
     state.SetItemsProcessed(state.iterations() * 2);
-    state.counters["us_per_key"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * 2), benchmark::Counter::kIsRate |
-                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_KeyWithRefresh)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
-// A sign after the last number, then CE: the tape grows and shrinks by one entry.
+// A sign after the last number, then CE (two keys an iteration): the tape grows and shrinks
+// by one entry, and the sign key looks back through the whole calculation.
 void BM_SignKeyWithRefresh(benchmark::State& state) {
     NullWindow window;
     Calculator calc(window);
