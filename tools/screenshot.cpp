@@ -1,5 +1,5 @@
 // Writes the pictures in docs/: the main window after the typical calculation
-// (12 + Approx. with 10, 5, =), and the splash. Run it under Xvfb or the offscreen platform:
+// (12 + Approx. with 10, 5, =), the splash and the Getting Started help topic. Run it under Xvfb or the offscreen platform:
 //   quorvane_screenshot OUTPUT_FOLDER
 #include "app/AboutSplash.h"
 #include "ui/KeyCommand.h"
@@ -20,7 +20,9 @@ int main(int argc, char* argv[]) {
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
     QDir().mkpath(out);
 
-    quorvane::ui::MainWindow window({QCoreApplication::applicationDirPath()});
+    // The help as the program finds it in the build tree.
+    quorvane::ui::MainWindow window(
+        {QCoreApplication::applicationDirPath() + QStringLiteral("/../app")});
     window.MarginAsker = [](int) { return std::optional<std::string>("10"); };
     window.show();
     for (char c : std::string("12+a5="))
@@ -28,10 +30,13 @@ int main(int argc, char* argv[]) {
 
     quorvane::AboutSplash splash(true, 60000);
     splash.show();
+    window.ShowGettingStarted();
 
     QTimer::singleShot(300, &app, [&] {
         bool ok = window.grab().save(out + QStringLiteral("/main-window.png"));
         ok = splash.grab().save(out + QStringLiteral("/splash.png")) && ok;
+        if (QWidget* help = window.Help().Viewer())
+            ok = help->grab().save(out + QStringLiteral("/help.png")) && ok;
         std::printf("%s\n", ok ? "written" : "could not write the pictures");
         app.exit(ok ? 0 : 1);
     });

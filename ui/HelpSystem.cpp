@@ -42,8 +42,10 @@ bool HelpViewer::Inside(const QUrl& url) const {
 }
 
 QVariant HelpViewer::loadResource(int type, const QUrl& name) {
-    // Pictures and style sheets come from the help folder only.
-    const QUrl resolved = name.isRelative() ? source().resolved(name) : name;
+    // Pictures and style sheets come from the help folder only; its pages all sit in it, so a
+    // relative name is resolved there (the page being loaded may not be the source yet).
+    const QUrl base = QUrl::fromLocalFile(folder_.absolutePath() + QLatin1Char('/'));
+    const QUrl resolved = name.isRelative() ? base.resolved(name) : name;
     if (!Inside(resolved))
         return {};
     return QTextBrowser::loadResource(type, resolved);

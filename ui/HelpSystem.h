@@ -16,8 +16,6 @@ class HelpViewer : public QTextBrowser {
 public:
     explicit HelpViewer(const QDir& helpFolder, QWidget* parent = nullptr);
     void ShowPage(const QString& page);
-
-protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:

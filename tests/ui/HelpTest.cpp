@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,15 @@ TEST(Help, LinksLeaveNeitherTheHelpNorTheMachine) {
     EXPECT_EQ(viewer->source(), start);
     Q_EMIT viewer->anchorClicked(QUrl(QStringLiteral("memory.html")));
     EXPECT_TRUE(viewer->source().toLocalFile().endsWith("/memory.html"));
+
+    // Style sheets and pictures load from the help folder only.
+    const int css = QTextDocument::StyleSheetResource;
+    EXPECT_TRUE(viewer->loadResource(css, QUrl(QStringLiteral("help.css"))).isValid());
+    EXPECT_FALSE(viewer->loadResource(css, QUrl(QStringLiteral("../../x.css"))).isValid());
+    EXPECT_FALSE(
+        viewer->loadResource(css, QUrl(QStringLiteral("https://example.com/a.css"))).isValid());
+    EXPECT_FALSE(viewer->loadResource(css, QUrl::fromLocalFile(QStringLiteral("/etc/hostname")))
+                     .isValid());
     help.CloseAll();
 }
 
