@@ -9,7 +9,9 @@
 #include <QTimer>
 
 // The pictures live in the shell's static library, whose resources must be registered by hand.
-static void InitShellResources() { Q_INIT_RESOURCE(resources); }
+static void InitShellResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace quorvane {
 
@@ -51,10 +53,10 @@ AboutSplash::AboutSplash(bool splashMode, int splashInterval, QWidget* owner)
     picTollvik->setAccessibleName(QStringLiteral("Tollvik"));
     place(picTollvik, 240, 2040, 1830, 435);
 
-    lblNotice = new QLabel(
-        QStringLiteral("Quorvane, Tollvik and their logos are trademarks of Tollvik. "
-                       "Quorvane is free software; see its licence for your rights."),
-        this);
+    lblNotice =
+        new QLabel(QStringLiteral("Quorvane, Tollvik and their logos are trademarks of Tollvik. "
+                                  "Quorvane is free software; see its licence for your rights."),
+                   this);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setWordWrap(true);
     QFont small = lblNotice->font();
@@ -63,8 +65,8 @@ AboutSplash::AboutSplash(bool splashMode, int splashInterval, QWidget* owner)
     lblNotice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(lblNotice, 2280, 2040, 4095, 495);
 
-    cmdClose = new ui::FlatKey(QStringLiteral("Close"), palette().color(QPalette::WindowText),
-                               this);
+    cmdClose =
+        new ui::FlatKey(QStringLiteral("Close"), palette().color(QPalette::WindowText), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setAccessibleName(QStringLiteral("Close"));
     place(cmdClose, 6120, 2520, 495, 255);

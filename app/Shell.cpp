@@ -24,7 +24,8 @@ void CentreOnScreen(QWidget* window) {
 } // namespace
 
 QStringList DefaultHelpFolders(const QString& programFolder) {
-    return {programFolder, QDir(programFolder).absoluteFilePath(QStringLiteral("../share/quorvane"))};
+    return {programFolder,
+            QDir(programFolder).absoluteFilePath(QStringLiteral("../share/quorvane"))};
 }
 
 Shell::Shell(ShellPlaces places)

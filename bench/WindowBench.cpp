@@ -49,8 +49,8 @@ int main(int argc, char* argv[]) {
     }
     std::printf("platform %s; %d keys a size (a digit, Back, +, CE in turn)\n",
                 qPrintable(QGuiApplication::platformName()), keys);
-    std::printf("%8s %10s %10s %10s %10s %10s\n", "entries", "p50 ms", "p95 ms", "p99 ms",
-                "max ms", "paints/key");
+    std::printf("%8s %10s %10s %10s %10s %10s\n", "entries", "p50 ms", "p95 ms", "p99 ms", "max ms",
+                "paints/key");
     int failures = 0;
     for (int size : sizes) {
         quorvane::ui::MainWindow window({});
@@ -83,8 +83,7 @@ int main(int argc, char* argv[]) {
             ++failures;
         std::printf("%8d %10.3f %10.3f %10.3f %10.3f %10.2f\n", size, Percentile(times, 0.5),
                     Percentile(times, 0.95), Percentile(times, 0.99),
-                    *std::max_element(times.begin(), times.end()),
-                    double(counter.Paints) / keys);
+                    *std::max_element(times.begin(), times.end()), double(counter.Paints) / keys);
     }
     if (failures)
         std::printf("the tape box did not show the display text\n");

@@ -4,7 +4,9 @@ namespace quorvane {
 namespace {
 
 // "0" alone is an empty number: nothing left to delete.
-bool HasCharactersToDelete(const std::string& text) { return text.size() > 1; }
+bool HasCharactersToDelete(const std::string& text) {
+    return text.size() > 1;
+}
 
 } // namespace
 

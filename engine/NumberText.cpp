@@ -8,7 +8,9 @@
 namespace quorvane {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Decimal exponent of the first significant digit of a plain decimal text such as
 // "-0.00012E+3", used to tell an overflow from an underflow when a conversion is out of range.

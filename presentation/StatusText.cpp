@@ -24,9 +24,9 @@ std::string StatusText(const CalcEntry& current, bool isNumber, bool editingX) {
         name = "Exactly";
     } else if (current.Between) {
         name = "Between x and y";
-        hint = editingX ? "Click And to go to the y number (" + ShownNumber(current.YText) + "). "
-                        : "Click Between to go to the x number (" + ShownNumber(current.XText) +
-                              "). ";
+        hint = editingX
+                   ? "Click And to go to the y number (" + ShownNumber(current.YText) + "). "
+                   : "Click Between to go to the x number (" + ShownNumber(current.XText) + "). ";
     } else {
         hint = "Click Approximately to set the margin the number is within. ";
     }

@@ -9,7 +9,9 @@
 namespace quorvane {
 namespace {
 
-bool IsNumberIndex(int index) { return index % 2 == 0; }
+bool IsNumberIndex(int index) {
+    return index % 2 == 0;
+}
 
 // (a + b) / 2; halved before adding when the sum would pass the largest double.
 double Midpoint(double a, double b) {

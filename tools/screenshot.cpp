@@ -1,5 +1,6 @@
 // Writes the pictures in docs/: the main window after the typical calculation
-// (12 + Approx. with 10, 5, =), the splash and the Getting Started help topic. Run it under Xvfb or the offscreen platform:
+// (12 + Approx. with 10, 5, =), the splash and the Getting Started help topic. Run it under Xvfb or
+// the offscreen platform:
 //   quorvane_screenshot OUTPUT_FOLDER
 #include "app/AboutSplash.h"
 #include "ui/KeyCommand.h"

@@ -23,7 +23,9 @@ FlatKey::FlatKey(const QString& caption, const QColor& textColor, QWidget* paren
     setAttribute(Qt::WA_Hover);
 }
 
-QSize FlatKey::sizeHint() const { return {57, 25}; }
+QSize FlatKey::sizeHint() const {
+    return {57, 25};
+}
 
 void FlatKey::enterEvent(QEnterEvent* event) {
     hovered_ = true;

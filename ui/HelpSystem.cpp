@@ -86,7 +86,9 @@ bool HelpSystem::Show(QWidget* owner, const QString& page) {
     return true;
 }
 
-bool HelpSystem::ShowDefaultTopic(QWidget* owner) { return Show(owner, PageOfContext(0)); }
+bool HelpSystem::ShowDefaultTopic(QWidget* owner) {
+    return Show(owner, PageOfContext(0));
+}
 
 bool HelpSystem::ShowContext(QWidget* owner, int context) {
     return Show(owner, PageOfContext(context));

@@ -10,8 +10,17 @@ namespace quorvane::ui {
 
 // What a key of the keypad or a typed character stands for: a key family and, for the two key
 // arrays, the index in its array.
-enum class KeyFamily { Number, Sign, Back, ClearCurrent, ClearCalculation, MemorySave,
-                       MemoryReturn, MemoryAdd, MemoryClear };
+enum class KeyFamily {
+    Number,
+    Sign,
+    Back,
+    ClearCurrent,
+    ClearCalculation,
+    MemorySave,
+    MemoryReturn,
+    MemoryAdd,
+    MemoryClear
+};
 
 struct KeyCommand {
     KeyFamily Family;

@@ -3,15 +3,19 @@
 namespace quorvane::ui {
 namespace {
 
-constexpr KeyCommand Number(int i) { return {KeyFamily::Number, i}; }
-constexpr KeyCommand Sign(int i) { return {KeyFamily::Sign, i}; }
+constexpr KeyCommand Number(int i) {
+    return {KeyFamily::Number, i};
+}
+constexpr KeyCommand Sign(int i) {
+    return {KeyFamily::Sign, i};
+}
 
 constexpr std::array<KeyDef, 29> Keys = {{
     {"cmdBackspace", "Back", 1080, 2520, "(Keyboard = Backspace)", {KeyFamily::Back}},
     {"cmdClearCurrent", "CE", 1980, 2520, "", {KeyFamily::ClearCurrent}},
     {"cmdClearCalculation", "C", 2880, 2520, "", {KeyFamily::ClearCalculation}},
-    {"cmdSign(0)", "Definitely", 3840, 2520,
-     "This sign is definitely [sign]  (Keyboard = d or D)", Sign(0)},
+    {"cmdSign(0)", "Definitely", 3840, 2520, "This sign is definitely [sign]  (Keyboard = d or D)",
+     Sign(0)},
     {"cmdSign(1)", "Possibly", 3840, 2940, "This sign is possibly [sign]  (Keyboard = p or P)",
      Sign(1)},
     {"cmdSign(2)", "+", 4740, 2520, "(Keyboard = +)", Sign(2)},
@@ -45,6 +49,8 @@ constexpr std::array<KeyDef, 29> Keys = {{
 
 } // namespace
 
-const std::array<KeyDef, 29>& Keypad() { return Keys; }
+const std::array<KeyDef, 29>& Keypad() {
+    return Keys;
+}
 
 } // namespace quorvane::ui

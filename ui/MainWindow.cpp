@@ -129,9 +129,13 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
     calculator_.Load();
 }
 
-MainWindow::~MainWindow() { help_.CloseAll(); }
+MainWindow::~MainWindow() {
+    help_.CloseAll();
+}
 
-void MainWindow::RunKey(KeyCommand command) { Run(calculator_, command); }
+void MainWindow::RunKey(KeyCommand command) {
+    Run(calculator_, command);
+}
 
 bool MainWindow::HandleCharacter(const QKeyEvent& event) {
     const QString text = event.text();
@@ -181,7 +185,9 @@ void MainWindow::Copy() {
     clipboard->setMimeData(data);
 }
 
-void MainWindow::ShowTopics() { help_.ShowDefaultTopic(this); }
+void MainWindow::ShowTopics() {
+    help_.ShowDefaultTopic(this);
+}
 
 void MainWindow::ShowGettingStarted() {
     help_.ShowContext(this, HelpSystem::GettingStartedContext);
@@ -191,9 +197,13 @@ void MainWindow::SetTapeText(const std::string& text, std::size_t caret) {
     txtDisplay->ShowText(text, caret);
 }
 
-void MainWindow::SetStatusText(const std::string& text) { lblStatus->setText(ToQt(text)); }
+void MainWindow::SetStatusText(const std::string& text) {
+    lblStatus->setText(ToQt(text));
+}
 
-void MainWindow::SetMemoryText(const std::string& text) { txtMemoryUsed->setText(ToQt(text)); }
+void MainWindow::SetMemoryText(const std::string& text) {
+    txtMemoryUsed->setText(ToQt(text));
+}
 
 void MainWindow::SetMemoryTooltip(const std::string& text) {
     const QString tip = ToQt(text);

@@ -29,7 +29,8 @@ TapeBox::TapeBox(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void TapeBox::ShowText(const std::string& text, std::size_t caret) {
-    const auto [oldIt, newIt] = std::mismatch(shown_.begin(), shown_.end(), text.begin(), text.end());
+    const auto [oldIt, newIt] =
+        std::mismatch(shown_.begin(), shown_.end(), text.begin(), text.end());
     if (oldIt == shown_.end() && newIt == text.end()) {
         PlaceCaret(caret);
         return;
@@ -60,7 +61,8 @@ void TapeBox::PlaceCaret(std::size_t caret) {
         return;
     }
     // The document holds no carriage returns.
-    const auto returns = std::count(shown_.begin(), shown_.begin() + static_cast<long>(caret), '\r');
+    const auto returns =
+        std::count(shown_.begin(), shown_.begin() + static_cast<long>(caret), '\r');
     QTextCursor cursor = textCursor();
     cursor.setPosition(static_cast<int>(caret - static_cast<std::size_t>(returns)));
     setTextCursor(cursor);

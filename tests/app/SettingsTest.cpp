@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 #include <functional>
+#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,10 +151,10 @@ TEST_F(SettingsFiles, ReadOnlyProgramFolderFallsBackToTheConfigFolder) {
                                    fs::perms::others_read | fs::perms::others_exec);
     const int failures = AsUnprivilegedUser([this] {
         int failed = 0;
-        failed += !Start();                                          // the welcome is given
-        failed += fs::exists(ProgramFile());                         // nothing in the program's
+        failed += !Start();                                              // the welcome is given
+        failed += fs::exists(ProgramFile());                             // nothing in the program's
         failed += Read(Config() / "Quorvane Settings") != Bytes(104, 0); // but in the config
-        failed += Start();                                           // no second welcome
+        failed += Start();                                               // no second welcome
         return failed;
     });
     EXPECT_EQ(failures, 0);

@@ -1,5 +1,5 @@
-#include "app/AboutSplash.h"
 #include "app/Shell.h"
+#include "app/AboutSplash.h"
 #include "tests/support/ModalWatch.h"
 #include "ui/FlatKey.h"
 #include "ui/HelpSystem.h"
@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>

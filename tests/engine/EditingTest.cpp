@@ -51,10 +51,14 @@ TEST(Backspace, ThroughARangeThenTheEntryGoes) {
     Rig rig;
     rig.Type("5 + B 12 N 34");
     const std::vector<std::vector<std::string>> tapes = {
-        {"5", "+", "Between 12 and 3"}, {"5", "+", "Between 12 and 0"},
-        {"5", "+", "Between 1 and 0"},  {"5", "+", "Between 0 and 0"},
-        {"5", "+"},                     {"5"},
-        {"0"},                          {"0"},
+        {"5", "+", "Between 12 and 3"},
+        {"5", "+", "Between 12 and 0"},
+        {"5", "+", "Between 1 and 0"},
+        {"5", "+", "Between 0 and 0"},
+        {"5", "+"},
+        {"5"},
+        {"0"},
+        {"0"},
     };
     for (const auto& tape : tapes) {
         rig.Type("Back");
@@ -82,7 +86,8 @@ TEST(ClearCurrent, Scenarios) {
         {"A:10 CE", {"0"}, "Click any number modifier to change (Exactly)."},
         {"5 + 3 CE", {"5", "+"}},
         // Removing the sign after a range returns to typing its y number.
-        {"B 1 N 2 + CE", {"Between 1 and 2"},
+        {"B 1 N 2 + CE",
+         {"Between 1 and 2"},
          "Click Between to go to the x number (1). Click any number modifier to change (Between "
          "x and y)."},
         {"B 1 N 2 + Back 5", {"Between 1 and 25"}},

@@ -12,14 +12,8 @@ namespace {
 // What a user sees after each of the main calculations.
 std::vector<std::string> Texts() {
     const char* scripts[] = {
-        "12 + A:10 5 =",
-        "10 / 3 =",
-        "2 / 3 * 1000000 =",
-        "1234.5 * 1000 =",
-        "B 1.5 N 2.25 * 1.1 =",
-        ". 0 0 0 0 1 / 3 =",
-        "99999999 * 99999999 =",
-        "1234.5 A:10 MS",
+        "12 + A:10 5 =",        "10 / 3 =",          "2 / 3 * 1000000 =",     "1234.5 * 1000 =",
+        "B 1.5 N 2.25 * 1.1 =", ". 0 0 0 0 1 / 3 =", "99999999 * 99999999 =", "1234.5 A:10 MS",
     };
     std::vector<std::string> texts;
     for (const char* script : scripts) {
@@ -55,8 +49,7 @@ TEST_P(LocaleTest, TextsAreTheSameAsInTheCLocale) {
     EXPECT_EQ(Texts(), reference);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, LocaleTest,
-                         ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8"));
+INSTANTIATE_TEST_SUITE_P(Sessions, LocaleTest, ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8"));
 
 } // namespace
 } // namespace quorvane::testing

@@ -26,7 +26,9 @@ TEST(Memory, IndicatorAndTooltip) {
         {"100 MS C B 9 N 5 M+", "M", "Between 105 and 109"},
         {"MC 5 M+", "", "5"},
         {"1234.5 MS + 1000 M+", "M", "2,234.5"},
-        {"B 1 N 2 + 1 = MS", "M", "Between 2 and 3",
+        {"B 1 N 2 + 1 = MS",
+         "M",
+         "Between 2 and 3",
          {"Between 1 and 2", "+", "1", "=", "Between 2 and 3"}},
     };
     for (const MemoryCase& c : cases) {

@@ -16,13 +16,13 @@ struct Step {
 // The worked example of number entry, from a fresh tape, one key at a time.
 TEST(NumberKey, WorkedExampleStepByStep) {
     const Step steps[] = {
-        {"1", 0, "01", "0", true, false, true},       {"2", 0, "012", "0", true, false, true},
-        {".", 0, "012.", "0", true, false, true},     {".", 0, "012.", "0", true, false, true},
-        {"5", 0, "012.5", "0", true, false, true},    {"0", 0, "012.50", "0", true, false, true},
-        {"+", 1, "0", "0", true, false, true},        {"0", 2, "0", "0", true, false, true},
-        {"7", 2, "07", "0", true, false, true},       {"B", 2, "07", "0", false, true, true},
-        {"N", 2, "07", "0", false, true, false},      {"9", 2, "07", "09", false, true, false},
-        {"B", 2, "07", "09", false, true, true},      {"5", 2, "075", "09", false, true, true},
+        {"1", 0, "01", "0", true, false, true},    {"2", 0, "012", "0", true, false, true},
+        {".", 0, "012.", "0", true, false, true},  {".", 0, "012.", "0", true, false, true},
+        {"5", 0, "012.5", "0", true, false, true}, {"0", 0, "012.50", "0", true, false, true},
+        {"+", 1, "0", "0", true, false, true},     {"0", 2, "0", "0", true, false, true},
+        {"7", 2, "07", "0", true, false, true},    {"B", 2, "07", "0", false, true, true},
+        {"N", 2, "07", "0", false, true, false},   {"9", 2, "07", "09", false, true, false},
+        {"B", 2, "07", "09", false, true, true},   {"5", 2, "075", "09", false, true, true},
         {"E", 2, "075", "0", true, false, true},
     };
     Rig rig;
@@ -53,14 +53,16 @@ TEST(NumberKey, Scenarios) {
         {"5 + N 3", {"5", "+", "3"}},
         {"5 N 3", {"53"}},
         {"A:10 5 N 3", {"Approximately 53 (+-10%)"}},
-        {"B 1 N 2 B", {"Between 1 and 2"},
+        {"B 1 N 2 B",
+         {"Between 1 and 2"},
          "Click And to go to the y number (2). Click any number modifier to change (Between x and "
          "y)."},
         {"B 1 N 2 E", {"1"}, "Click any number modifier to change (Exactly)."},
         {"B 1 N 2 E B", {"Between 1 and 0"}},
         {"5 + A:", {"5", "+", "Approximately 0 (+-20%)"}},
         {"A: . 0", {"Approximately  (+-20%)"}},
-        {"B 5", {"Between 5 and 0"},
+        {"B 5",
+         {"Between 5 and 0"},
          "Click And to go to the y number (0). Click any number modifier to change (Between x and "
          "y)."},
         // Keys on a solution act on it like on any number.

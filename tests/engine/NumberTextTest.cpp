@@ -56,10 +56,10 @@ TEST(WholeTextValue, HugeNumbersAreOutOfRangeAndTinyOnesZero) {
 
 TEST(LeadingNumberValue, ReadsTheLongestNumberAtTheStart) {
     const std::pair<const char*, double> cases[] = {
-        {"0123", 123.0}, {"0.5", 0.5},         {"0.", 0.0},       {"0", 0.0},
-        {"0-12", 0.0},   {"01.5E+20", 1.5e20}, {"", 0.0},         {"012.5.3", 12.5},
-        {"07E", 7.0},    {"07E+", 7.0},        {"05x9", 5.0},     {".", 0.0},
-        {"09", 9.0},     {"015", 15.0},        {"01e-3", 0.001},  {"abc", 0.0},
+        {"0123", 123.0}, {"0.5", 0.5},         {"0.", 0.0},      {"0", 0.0},
+        {"0-12", 0.0},   {"01.5E+20", 1.5e20}, {"", 0.0},        {"012.5.3", 12.5},
+        {"07E", 7.0},    {"07E+", 7.0},        {"05x9", 5.0},    {".", 0.0},
+        {"09", 9.0},     {"015", 15.0},        {"01e-3", 0.001}, {"abc", 0.0},
     };
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(text);

@@ -80,8 +80,11 @@ TEST(RandomKeys, BrokenStateIsCaught) {
 }
 
 TEST(RandomKeys, DescribeWritesAScriptTypeReads) {
-    const std::vector<Action> actions = {{Key::D1}, {Key::Approx, true, "10"},
-                                         {Key::Approx, false, ""}, {Key::MPlus}, {Key::Equals}};
+    const std::vector<Action> actions = {{Key::D1},
+                                         {Key::Approx, true, "10"},
+                                         {Key::Approx, false, ""},
+                                         {Key::MPlus},
+                                         {Key::Equals}};
     EXPECT_EQ(Describe(actions), "1 A:10 A:cancel M+ =");
     Rig rig;
     rig.Type(Describe(actions)); // no unknown token

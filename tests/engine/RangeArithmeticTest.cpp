@@ -77,14 +77,12 @@ TEST(CombineRanges, KeepsTheTableResultsForPlainInputs) {
         {"10..20 - approx 5", Range("10", "20"), Sign('-'), Approx("5", 20), "04", "016"},
         {"10 possibly * 2", Exact("10"), Sign('*', false), Exact("2"), "010", "020"},
         {"8 possibly / 2..4", Exact("8"), Sign('/', false), Range("2", "4"), "02", "08"},
-        {"approx 100 possibly + 0", Approx("100", 20), Sign('+', false), Exact("0"), "080",
-         "0120"},
+        {"approx 100 possibly + 0", Approx("100", 20), Sign('+', false), Exact("0"), "080", "0120"},
         {"5 possibly - 2", Exact("5"), Sign('-', false), Exact("2"), "03", "05"},
         {"3..4 * 2..5", Range("3", "4"), Sign('*'), Range("2", "5"), "06", "020"},
         {"approx margin 0", Approx("7", 0), Sign('+'), Exact("1"), "08", "0"},
         {"range 10..20 + 5", Range("10", "20"), Sign('+'), Exact("5"), "015", "025"},
-        {"approx margin keeps 20 on result", Approx("50", 50), Sign('*'), Exact("1"), "025",
-         "075"},
+        {"approx margin keeps 20 on result", Approx("50", 50), Sign('*'), Exact("1"), "025", "075"},
     };
     for (const Case& c : cases)
         ExpectResult(c);

@@ -6,10 +6,12 @@ namespace {
 TEST(SignKey, Scenarios) {
     const Scenario scenarios[] = {
         {"5 + -", {"5", "-"}},
-        {"5 P", {"5", "Possibly +"},
+        {"5 P",
+         {"5", "Possibly +"},
          "Click any sign to change (+). Click Definitely to change the sign modifier (Possibly)."},
         {"5 P *", {"5", "Possibly *"}},
-        {"5 P * D", {"5", "*"},
+        {"5 P * D",
+         {"5", "*"},
          "Click any sign to change (*). Click Possibly to change the sign modifier (Definitely)."},
         {"5 D", {"5", "+"}},
         {"5 + 3 * =", {"5", "+", "3", "=", "8"}},
@@ -74,8 +76,7 @@ TEST(SignKey, EqualsAfterRangeSolutionShowsFiveLinesOnceThenOneLine) {
     rig.Type("12 + A:10 5 =");
     EXPECT_EQ(rig.Window.TapeLines(),
               (std::vector<std::string>{"12", "+", "Approximately 5 (+-10%)", "=", "LOW: 16.5",
-                                        "LOW-AVG: 16.75", "AVG: 17", "HI-AVG: 17.25",
-                                        "HI: 17.5"}));
+                                        "LOW-AVG: 16.75", "AVG: 17", "HI-AVG: 17.25", "HI: 17.5"}));
     EXPECT_EQ(rig.Window.StatusText,
               "Click any number, sign or modifier to continue from the solution.");
     rig.Type("+");

@@ -6,7 +6,9 @@
 namespace quorvane::testing {
 namespace {
 
-const CalcEntry& Last(const Rig& rig) { return rig.Calc.Entries.back(); }
+const CalcEntry& Last(const Rig& rig) {
+    return rig.Calc.Entries.back();
+}
 
 TEST(SolveCalculation, AppendsTheSolutionMarkedAndCurrent) {
     Rig rig;
@@ -25,11 +27,11 @@ TEST(SolveCalculation, AppendsTheSolutionMarkedAndCurrent) {
 
 TEST(SolveCalculation, Solutions) {
     const std::pair<const char*, const char*> cases[] = {
-        {"2 + 3 * 4 =", "020"},                    // strictly left to right
-        {"5 + 3 = + 2 =", "010"},                  // chains from the last solution only
-        {"12 + A:10 5 =", "016.5"},                // the typical calculation, low end
+        {"2 + 3 * 4 =", "020"},     // strictly left to right
+        {"5 + 3 = + 2 =", "010"},   // chains from the last solution only
+        {"12 + A:10 5 =", "016.5"}, // the typical calculation, low end
         {"10 / 3 =", "03.33333333333333"},
-        {"10 / 3 * 3 =", "09.99999999999999"},     // intermediate results go through their text
+        {"10 / 3 * 3 =", "09.99999999999999"}, // intermediate results go through their text
         {"1 / 4 =", "0.25"},
         {"5 - 12 =", "0-7"},
         {"B 1 N 2 + 1 =", "02"},
@@ -118,8 +120,7 @@ TEST(SolveCalculation, FullTapeKeepsEverythingAndSaysSo) {
 
     rig.Type("=");
     ASSERT_EQ(rig.Window.Messages.size(), 1u);
-    EXPECT_EQ(rig.Window.Messages[0].Text,
-              "The tape is full. Press C to start a new calculation.");
+    EXPECT_EQ(rig.Window.Messages[0].Text, "The tape is full. Press C to start a new calculation.");
     EXPECT_EQ(static_cast<int>(calc.Entries.size()), CalcEngine::MaxEntries - 1);
     EXPECT_EQ(calc.CurrentIndex, CalcEngine::MaxEntries - 2);
     EXPECT_FALSE(calc.CalcError);

@@ -44,8 +44,8 @@ TEST(FormatNumberText, GroupsAndDropsZeroParts) {
 
 TEST(ShownNumber, DropsTheMarkerAndKeepsBareZero) {
     const std::pair<const char*, const char*> cases[] = {
-        {"0", "0"},        {"01234.5", "1,234.5"}, {"0.", "."},  {"0.25", ".25"},
-        {"0-3.5", "-3.5"}, {"05.0", "5"},          {"0.0", ""},  {"01E+16", "1E+16"},
+        {"0", "0"},        {"01234.5", "1,234.5"}, {"0.", "."}, {"0.25", ".25"},
+        {"0-3.5", "-3.5"}, {"05.0", "5"},          {"0.0", ""}, {"01E+16", "1E+16"},
     };
     for (const auto& [text, shown] : cases)
         EXPECT_EQ(ShownNumber(text), shown) << text;

@@ -25,7 +25,7 @@ public:
     std::string MemoryTooltip;
     std::vector<Message> Messages;
     std::vector<int> MarginShown; // the margin each opening of the dialog showed
-    int Refreshes = 0;             // how often the tape text was set
+    int Refreshes = 0;            // how often the tape text was set
 
     // Answers of the margin dialog: a text for OK, nullopt for Cancel. When empty, OK with "".
     std::deque<std::optional<std::string>> MarginAnswers;

@@ -47,11 +47,11 @@ void Type(Calculator& calculator, FakeWindow& window, std::string_view script) {
         Key K;
     };
     static constexpr Named names[] = {
-        {"E", Key::Exactly}, {"A", Key::Approx},     {"B", Key::Between}, {"N", Key::And},
-        {"D", Key::Definitely}, {"P", Key::Possibly}, {"+", Key::Plus},   {"-", Key::Minus},
-        {"*", Key::Times},   {"/", Key::Divide},     {"=", Key::Equals},  {"Back", Key::Back},
-        {"CE", Key::CE},     {"C", Key::C},          {"MS", Key::MS},     {"MR", Key::MR},
-        {"M+", Key::MPlus},  {"MC", Key::MC},
+        {"E", Key::Exactly},    {"A", Key::Approx},   {"B", Key::Between}, {"N", Key::And},
+        {"D", Key::Definitely}, {"P", Key::Possibly}, {"+", Key::Plus},    {"-", Key::Minus},
+        {"*", Key::Times},      {"/", Key::Divide},   {"=", Key::Equals},  {"Back", Key::Back},
+        {"CE", Key::CE},        {"C", Key::C},        {"MS", Key::MS},     {"MR", Key::MR},
+        {"M+", Key::MPlus},     {"MC", Key::MC},
     };
     std::size_t pos = 0;
     while (pos < script.size()) {

@@ -10,9 +10,35 @@ namespace quorvane::testing {
 
 // The 29 keys of the keypad.
 enum class Key {
-    D0, D1, D2, D3, D4, D5, D6, D7, D8, D9, Point, Exactly, Approx, Between, And,
-    Definitely, Possibly, Plus, Minus, Times, Divide, Equals,
-    Back, CE, C, MS, MR, MPlus, MC,
+    D0,
+    D1,
+    D2,
+    D3,
+    D4,
+    D5,
+    D6,
+    D7,
+    D8,
+    D9,
+    Point,
+    Exactly,
+    Approx,
+    Between,
+    And,
+    Definitely,
+    Possibly,
+    Plus,
+    Minus,
+    Times,
+    Divide,
+    Equals,
+    Back,
+    CE,
+    C,
+    MS,
+    MR,
+    MPlus,
+    MC,
 };
 inline constexpr int KeyCount = 29;
 

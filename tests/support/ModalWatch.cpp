@@ -14,7 +14,9 @@ ModalWatch::ModalWatch() {
     timer_.start();
 }
 
-ModalWatch::~ModalWatch() { timer_.stop(); }
+ModalWatch::~ModalWatch() {
+    timer_.stop();
+}
 
 void ModalWatch::Poll() {
     QWidget* modal = QApplication::activeModalWidget();

@@ -2,13 +2,12 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <string>
 #include <vector>
-
 
 namespace quorvane::testing {
 

@@ -52,8 +52,8 @@ std::vector<Action> RandomActions(std::uint64_t seed, std::size_t count,
 }
 
 std::string Describe(const std::vector<Action>& actions) {
-    static const char* const names[] = {"0", "1", "2", "3", "4",  "5",  "6", "7",  "8",  "9",
-                                        ".", "E", "A", "B", "N",  "D",  "P", "+",  "-",  "*",
+    static const char* const names[] = {"0", "1", "2",    "3",  "4", "5",  "6",  "7",  "8", "9",
+                                        ".", "E", "A",    "B",  "N", "D",  "P",  "+",  "-", "*",
                                         "/", "=", "Back", "CE", "C", "MS", "MR", "M+", "MC"};
     std::string script;
     for (const Action& a : actions) {
@@ -76,7 +76,8 @@ void KeyDriver::CheckingWindow::SetTapeText(const std::string& text, std::size_t
     // Compared before the status line clears a fresh solution's mark, as the user sees it.
     if (text != BuildDisplayText(Calc->Entries))
         Problem = "display text differs from a full rendering";
-    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const std::size_t lines =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     if (lines != ExpectedLines(Calc->Entries))
         Problem = "display text has " + std::to_string(lines) + " lines, the entries imply " +
                   std::to_string(ExpectedLines(Calc->Entries));
@@ -140,8 +141,8 @@ std::optional<std::string> KeyDriver::Press(const Action& action) {
     return CheckState(window_.CheckDisplay);
 }
 
-std::optional<std::pair<std::size_t, std::string>> KeyDriver::Run(const std::vector<Action>& actions,
-                                                                  std::size_t fullCheckEvery) {
+std::optional<std::pair<std::size_t, std::string>>
+KeyDriver::Run(const std::vector<Action>& actions, std::size_t fullCheckEvery) {
     for (std::size_t i = 0; i < actions.size(); ++i) {
         window_.CheckDisplay = fullCheckEvery <= 1 || i % fullCheckEvery == 0;
         if (std::optional<std::string> problem = Press(actions[i]))

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace quorvane::ui {
@@ -67,8 +67,8 @@ TEST(Help, LinksLeaveNeitherTheHelpNorTheMachine) {
     EXPECT_FALSE(viewer->loadResource(css, QUrl(QStringLiteral("../../x.css"))).isValid());
     EXPECT_FALSE(
         viewer->loadResource(css, QUrl(QStringLiteral("https://example.com/a.css"))).isValid());
-    EXPECT_FALSE(viewer->loadResource(css, QUrl::fromLocalFile(QStringLiteral("/etc/hostname")))
-                     .isValid());
+    EXPECT_FALSE(
+        viewer->loadResource(css, QUrl::fromLocalFile(QStringLiteral("/etc/hostname"))).isValid());
     help.CloseAll();
 }
 

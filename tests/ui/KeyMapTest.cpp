@@ -15,16 +15,16 @@ TEST(KeyboardMap, MapsEveryCharacterOfTheTable) {
         KeyCommand Command;
     };
     const Row rows[] = {
-        {8, {KeyFamily::Back}},         {13, {KeyFamily::Sign, 6}},
-        {U'*', {KeyFamily::Sign, 4}},   {U'+', {KeyFamily::Sign, 2}},
-        {U'-', {KeyFamily::Sign, 3}},   {U'.', {KeyFamily::Number, 10}},
-        {U'/', {KeyFamily::Sign, 5}},   {U'=', {KeyFamily::Sign, 6}},
+        {8, {KeyFamily::Back}},          {13, {KeyFamily::Sign, 6}},
+        {U'*', {KeyFamily::Sign, 4}},    {U'+', {KeyFamily::Sign, 2}},
+        {U'-', {KeyFamily::Sign, 3}},    {U'.', {KeyFamily::Number, 10}},
+        {U'/', {KeyFamily::Sign, 5}},    {U'=', {KeyFamily::Sign, 6}},
         {U'A', {KeyFamily::Number, 12}}, {U'a', {KeyFamily::Number, 12}},
         {U'B', {KeyFamily::Number, 13}}, {U'b', {KeyFamily::Number, 13}},
-        {U'D', {KeyFamily::Sign, 0}},   {U'd', {KeyFamily::Sign, 0}},
+        {U'D', {KeyFamily::Sign, 0}},    {U'd', {KeyFamily::Sign, 0}},
         {U'E', {KeyFamily::Number, 11}}, {U'e', {KeyFamily::Number, 11}},
         {U'N', {KeyFamily::Number, 14}}, {U'n', {KeyFamily::Number, 14}},
-        {U'P', {KeyFamily::Sign, 1}},   {U'p', {KeyFamily::Sign, 1}},
+        {U'P', {KeyFamily::Sign, 1}},    {U'p', {KeyFamily::Sign, 1}},
     };
     for (const Row& row : rows) {
         std::optional<KeyCommand> command = MapCharacter(row.Character);

@@ -1,7 +1,7 @@
+#include "ui/MainWindow.h"
 #include "tests/support/ModalWatch.h"
 #include "ui/FlatKey.h"
 #include "ui/Keypad.h"
-#include "ui/MainWindow.h"
 #include "ui/MarginDialog.h"
 #include "ui/TapeBox.h"
 #include "ui/Twips.h"
@@ -116,8 +116,7 @@ TEST(MainWindow, ClicksRunEveryKeyFamily) {
                           "cmdNumber(5)", "cmdSign(6)"})
         Click(w, k);
     EXPECT_EQ(BoxLines(w), (QStringList{"12", "+", "Approximately 5 (+-10%)", "=", "LOW: 16.5",
-                                        "LOW-AVG: 16.75", "AVG: 17", "HI-AVG: 17.25",
-                                        "HI: 17.5"}));
+                                        "LOW-AVG: 16.75", "AVG: 17", "HI-AVG: 17.25", "HI: 17.5"}));
     EXPECT_EQ(w.lblStatus->text(),
               "Click any number, sign or modifier to continue from the solution.");
 
@@ -171,8 +170,8 @@ TEST(MainWindow, UnmappedCharactersDoNothingAtAll) {
     const int refreshes = w.Refreshes;
     const QString status = w.lblStatus->text();
     QTest::keyClicks(&w, QStringLiteral(" xyzXYZ#%,;cC!"));
-    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Left, Qt::Key_F1, Qt::Key_Delete,
-                        Qt::Key_Space})
+    for (Qt::Key key :
+         {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Left, Qt::Key_F1, Qt::Key_Delete, Qt::Key_Space})
         QTest::keyClick(&w, key);
     EXPECT_EQ(w.Refreshes, refreshes);
     EXPECT_EQ(w.lblStatus->text(), status);
