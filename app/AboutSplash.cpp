@@ -68,6 +68,7 @@ AboutSplash::AboutSplash(bool splashMode, int splashInterval, QWidget* owner)
     cmdClose =
         new ui::FlatKey(QStringLiteral("Close"), palette().color(QPalette::WindowText), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->SetHoverEdge(false);
     cmdClose->setAccessibleName(QStringLiteral("Close"));
     place(cmdClose, 6120, 2520, 495, 255);
     connect(cmdClose, &ui::FlatKey::clicked, this, &QDialog::accept);

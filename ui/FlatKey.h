@@ -14,7 +14,9 @@ public:
     FlatKey(const QString& caption, const QColor& textColor, QWidget* parent = nullptr);
 
     QColor TextColor() const { return textColor_; }
-    bool ShowsRaisedEdge() const { return hovered_ || isDown(); }
+    // Whether the mouse brings up the button face and edge (the About window's Close does not).
+    void SetHoverEdge(bool on) { hoverEdge_ = on; }
+    bool ShowsRaisedEdge() const { return hoverEdge_ && (hovered_ || isDown()); }
     QSize sizeHint() const override;
 
 protected:
@@ -25,6 +27,7 @@ protected:
 private:
     QColor textColor_;
     bool hovered_ = false;
+    bool hoverEdge_ = true;
 };
 
 // The keys' font: MS Sans Serif 8.25 pt where it exists, the desktop's sans serif elsewhere.

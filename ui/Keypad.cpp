@@ -49,6 +49,27 @@ constexpr std::array<KeyDef, 29> Keys = {{
 
 } // namespace
 
+const char* AccessibleDescription(const KeyDef& key) {
+    if (*key.Tooltip)
+        return key.Tooltip;
+    switch (key.Command.Family) {
+    case KeyFamily::ClearCurrent:
+        return "Removes the current entry of the tape";
+    case KeyFamily::ClearCalculation:
+        return "Clears the whole calculation; the memory keeps its number";
+    case KeyFamily::MemorySave:
+        return "Saves the current number in memory";
+    case KeyFamily::MemoryReturn:
+        return "Puts the number in memory on the tape";
+    case KeyFamily::MemoryAdd:
+        return "Adds the current number to the number in memory";
+    case KeyFamily::MemoryClear:
+        return "Empties the memory";
+    default:
+        return "";
+    }
+}
+
 const std::array<KeyDef, 29>& Keypad() {
     return Keys;
 }

@@ -22,4 +22,8 @@ inline constexpr int KeyHeight = 375;
 
 const std::array<KeyDef, 29>& Keypad();
 
+// What a screen reader says a key does: its tooltip, or for the keys without one a short
+// sentence of their own.
+const char* AccessibleDescription(const KeyDef& key);
+
 } // namespace quorvane::ui

@@ -84,6 +84,7 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
         txtMemoryUsed->setPalette(palette);
     }
     txtMemoryUsed->setAccessibleName(QStringLiteral("Memory"));
+    txtMemoryUsed->setAccessibleDescription(QStringLiteral("Empty"));
 
     fraStatus = new QFrame(client);
     fraStatus->setObjectName(QStringLiteral("fraStatus"));
@@ -98,6 +99,8 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
     lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblStatus->setAccessibleName(QStringLiteral("Status"));
+    lblStatus->setAccessibleDescription(
+        QStringLiteral("What the current entry is and what to click next"));
 
     for (const KeyDef& def : Keypad()) {
         const QColor color = def.IsNumberKey() ? QColor(0, 0, 255) : QColor(255, 0, 0);
@@ -107,7 +110,7 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
         const QString tooltip = QString::fromUtf8(def.Tooltip);
         key->setToolTip(tooltip);
         key->setAccessibleName(QString::fromUtf8(def.Caption));
-        key->setAccessibleDescription(tooltip);
+        key->setAccessibleDescription(QString::fromUtf8(AccessibleDescription(def)));
         const KeyCommand command = def.Command;
         connect(key, &FlatKey::clicked, this, [this, command] { RunKey(command); });
         Keys.push_back(key);
@@ -208,7 +211,7 @@ void MainWindow::SetMemoryText(const std::string& text) {
 void MainWindow::SetMemoryTooltip(const std::string& text) {
     const QString tip = ToQt(text);
     txtMemoryUsed->setToolTip(tip);
-    txtMemoryUsed->setAccessibleDescription(tip);
+    txtMemoryUsed->setAccessibleDescription(tip.isEmpty() ? QStringLiteral("Empty") : tip);
 }
 
 MessageAnswer MainWindow::ShowMessage(const std::string& text, MessageButtons buttons) {

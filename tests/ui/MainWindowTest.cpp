@@ -69,6 +69,12 @@ TEST(MainWindow, WindowIsFixedAndNamed) {
     EXPECT_EQ(w.txtMemoryUsed->text(), "");
     EXPECT_EQ(w.txtDisplay->ShownText(), "0\r\n");
     EXPECT_EQ(w.lblStatus->text(), "Click any number modifier to change (Exactly).");
+    for (QWidget* control :
+         {static_cast<QWidget*>(w.txtDisplay), static_cast<QWidget*>(w.txtMemoryUsed),
+          static_cast<QWidget*>(w.lblStatus)}) {
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+        EXPECT_FALSE(control->accessibleDescription().isEmpty());
+    }
 }
 
 TEST(MainWindow, EveryKeyHasItsPlaceCaptionTooltipAndColour) {
@@ -83,7 +89,11 @@ TEST(MainWindow, EveryKeyHasItsPlaceCaptionTooltipAndColour) {
         EXPECT_EQ(key->toolTip(), QString::fromUtf8(def.Tooltip));
         EXPECT_EQ(key->TextColor(), def.IsNumberKey() ? QColor(0, 0, 255) : QColor(255, 0, 0));
         EXPECT_EQ(key->accessibleName(), QString::fromUtf8(def.Caption));
-        EXPECT_EQ(key->accessibleDescription(), QString::fromUtf8(def.Tooltip));
+        if (*def.Tooltip) {
+            EXPECT_EQ(key->accessibleDescription(), QString::fromUtf8(def.Tooltip));
+        } else {
+            EXPECT_FALSE(key->accessibleDescription().isEmpty());
+        }
         EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
     }
     // Byte for byte, the two blanks before "(Keyboard" included.
@@ -137,6 +147,7 @@ TEST(MainWindow, ClicksRunEveryKeyFamily) {
     Click(w, "cmdMemoryClear");
     EXPECT_EQ(w.txtMemoryUsed->text(), "");
     EXPECT_EQ(w.txtMemoryUsed->toolTip(), "");
+    EXPECT_EQ(w.txtMemoryUsed->accessibleDescription(), "Empty");
     Click(w, "cmdSign(0)");
     Click(w, "cmdSign(1)");
     EXPECT_EQ(BoxLines(w), (QStringList{"0", "Possibly +"}));
