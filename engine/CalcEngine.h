@@ -77,7 +77,6 @@ private:
     // Appends a defaulted entry and makes it current.
     void MoveToNewSlot();
     void PutCurrentInOrder();
-    void DeleteFromText(std::string& text);
     void ReportFailure(CombineFailure failure);
     // The memory indicator's tooltip for a number; the margin part only where MS shows it.
     std::string DescribeMemory(const CalcEntry& entry, bool withMargin) const;

@@ -8,15 +8,15 @@ bool HasCharactersToDelete(const std::string& text) {
     return text.size() > 1;
 }
 
-} // namespace
-
-void CalcEngine::DeleteFromText(std::string& text) {
-    // A one-digit negative number loses its minus sign with its digit.
+// A one-digit negative number loses its minus sign with its digit.
+void DeleteFromText(std::string& text) {
     if (text.size() == 3 && text.starts_with("0-"))
         text.erase(1);
     else
         text.pop_back();
 }
+
+} // namespace
 
 void CalcEngine::Backspace() {
     if (!IsNumberSlot(CurrentIndex)) {
