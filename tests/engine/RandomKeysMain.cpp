@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     constexpr std::uint64_t episode = 10'000;
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t done = 0;
+    std::uint64_t solutions = 0;
+    std::uint64_t messages = 0;
+    std::size_t longest = 0;
     for (std::uint64_t e = 0; done < keys; ++e) {
         const std::uint64_t count = std::min(episode, keys - done);
         const std::uint64_t episodeSeed = seed * 1'000'003 + e;
@@ -35,11 +38,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         done += count;
+        solutions += driver.Solutions();
+        messages += driver.Messages();
+        longest = std::max(longest, driver.LongestTape());
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("random keys: seed %llu, %llu keys, %.1f s, no failure\n",
+    std::printf("random keys: seed %llu, %llu keys, %.1f s, no failure (%llu solutions, %llu "
+                "messages, longest tape %zu entries)\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(done),
-                seconds);
+                seconds, static_cast<unsigned long long>(solutions),
+                static_cast<unsigned long long>(messages), longest);
     return 0;
 }

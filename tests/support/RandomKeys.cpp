@@ -135,7 +135,11 @@ std::optional<std::string> KeyDriver::Press(const Action& action) {
         window_.MarginAnswers.push_back(action.MarginText);
     else
         window_.MarginAnswers.push_back(std::nullopt);
+    const std::size_t before = calc_.Entries.size();
     testing::Press(calc_, action.K);
+    if (action.K == Key::Equals && calc_.Entries.size() == before + 2)
+        ++solutions_;
+    longest_ = std::max(longest_, calc_.Entries.size());
     if (!window_.Problem.empty())
         return window_.Problem;
     return CheckState(window_.CheckDisplay);

@@ -43,6 +43,8 @@ public:
 
     Calculator& Calc() { return calc_; }
     std::size_t Messages() const { return window_.Messages.size(); }
+    std::size_t Solutions() const { return solutions_; }
+    std::size_t LongestTape() const { return longest_; }
 
 private:
     struct CheckingWindow : FakeWindow {
@@ -56,6 +58,8 @@ private:
 
     CheckingWindow window_;
     Calculator calc_;
+    std::size_t solutions_ = 0;
+    std::size_t longest_ = 1;
 };
 
 // Shortens a failing run: drops chunks of actions while `fails` still holds (by default: the
