@@ -76,6 +76,8 @@ private:
     bool RoomForOneMore();
     // Appends a defaulted entry and makes it current.
     void MoveToNewSlot();
+    // Takes the current (last) entry off; the one before it becomes current.
+    void RemoveLastEntry();
     void PutCurrentInOrder();
     void ReportFailure(CombineFailure failure);
     // The memory indicator's tooltip for a number; the margin part only where MS shows it.

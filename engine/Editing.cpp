@@ -49,8 +49,7 @@ void CalcEngine::ClearCurrent() {
     if (CurrentIndex == 0) {
         InitEntry(0);
     } else {
-        Entries.pop_back();
-        --CurrentIndex;
+        RemoveLastEntry();
         EditingX = !Current().Between;
     }
     RefreshDisplay();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace quorvane {
 namespace {
@@ -150,7 +149,11 @@ std::string DoubleToText(double value) {
     for (char c : sci.substr(0, ePos))
         if (c != '.')
             digits += c;
-    int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
+    int exponent = 0;
+    std::string_view exponentText = sci.substr(ePos + 1);
+    if (exponentText.starts_with('+'))
+        exponentText.remove_prefix(1); // from_chars takes no plus sign
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 

@@ -8,8 +8,7 @@ void CalcEngine::SolveCalculation() {
     if (!RoomForOneMore()) {
         // No room for the solution: take the "=" off again, as after a failed combination.
         CalcError = true;
-        Entries.pop_back();
-        --CurrentIndex;
+        RemoveLastEntry();
         return;
     }
 
@@ -21,8 +20,7 @@ void CalcEngine::SolveCalculation() {
     }
 
     if (CalcError) {
-        Entries.pop_back();
-        --CurrentIndex;
+        RemoveLastEntry(); // the "="
         return;
     }
     accumulator.Solution = true;

@@ -53,4 +53,9 @@ void CalcEngine::MoveToNewSlot() {
     InitEntry(CurrentIndex);
 }
 
+void CalcEngine::RemoveLastEntry() {
+    Entries.pop_back();
+    --CurrentIndex;
+}
+
 } // namespace quorvane
