@@ -1,13 +1,13 @@
 #pragma once
 
-#include "presentation/Calculator.h"
+#include "engine/CalcEngine.h"
 
 namespace quorvane::bench {
 
 // A tape of `entries` entries (odd counts end on a number): a long calculation of exact,
 // approximate and range numbers joined by definite and possible signs, as a user building a
 // large estimate would type it, with its last number current.
-inline void FillTape(Calculator& calc, int entries) {
+inline void FillTape(CalcEngine& calc, int entries) {
     calc.NewTape();
     calc.Entries.resize(static_cast<std::size_t>(entries));
     // Products and quotients by 1 keep a 16,000-number calculation within the doubles.
@@ -44,7 +44,7 @@ inline void FillTape(Calculator& calc, int entries) {
     }
     calc.CurrentIndex = entries - 1;
     calc.EditingX = true;
-    calc.TapeReplaced();
+    calc.TapeRewritten();
     calc.RefreshDisplay();
 }
 

@@ -1,6 +1,8 @@
 // Engine and presentation alone: one key with its whole refresh (DisplayText and the status
 // line) on long tapes, and "=" on long calculations.
 #include "BenchSupport.h"
+#include "presentation/MemoryText.h"
+#include "presentation/StatusText.h"
 #include "presentation/TapeRender.h"
 
 #include <benchmark/benchmark.h>
@@ -9,14 +11,23 @@ namespace quorvane::bench {
 namespace {
 
 // A window that takes everything and shows nothing.
-struct NullWindow : CalcWindow {
-    void SetTapeText(const std::string& text, std::size_t caret) override {
-        benchmark::DoNotOptimize(text.data());
-        benchmark::DoNotOptimize(caret);
+// A window that renders what the engine shows, as the main window does, and shows nothing.
+struct NullWindow : CalcView {
+    TapeText Tape;
+    void Show(const CalcState& state, const ShowParts& parts) override {
+        if (parts.Tape) {
+            Tape.Update(state.Entries, parts.TapeFrom);
+            benchmark::DoNotOptimize(Tape.Text().data());
+        }
+        if (parts.Status) {
+            std::string status = StatusLine(state);
+            benchmark::DoNotOptimize(status.data());
+        }
+        if (parts.Memory) {
+            std::string tip = MemoryTooltip(state);
+            benchmark::DoNotOptimize(tip.data());
+        }
     }
-    void SetStatusText(const std::string&) override {}
-    void SetMemoryText(const std::string&) override {}
-    void SetMemoryTooltip(const std::string&) override {}
     MessageAnswer ShowMessage(const std::string&, MessageButtons) override {
         return MessageAnswer::Ok;
     }
@@ -27,12 +38,12 @@ struct NullWindow : CalcWindow {
 // refresh; the tape keeps its length.
 void BM_KeyWithRefresh(benchmark::State& state) {
     NullWindow window;
-    Calculator calc(window);
+    CalcEngine calc(window);
     calc.Load();
     FillTape(calc, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        calc.NumberKey(7);
-        calc.Backspace();
+        calc.Press(Key::D7);
+        calc.Press(Key::Back);
     }
     state.SetItemsProcessed(state.iterations() * 2);
 }
@@ -42,12 +53,12 @@ BENCHMARK(BM_KeyWithRefresh)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark:
 // by one entry, and the sign key looks back through the whole calculation.
 void BM_SignKeyWithRefresh(benchmark::State& state) {
     NullWindow window;
-    Calculator calc(window);
+    CalcEngine calc(window);
     calc.Load();
     FillTape(calc, static_cast<int>(state.range(0)) - 1);
     for (auto _ : state) {
-        calc.SignKey(2);
-        calc.ClearCurrent();
+        calc.Press(Key::Plus);
+        calc.Press(Key::CE);
     }
     state.SetItemsProcessed(state.iterations() * 2);
 }
@@ -56,12 +67,12 @@ BENCHMARK(BM_SignKeyWithRefresh)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchm
 // "=" on a calculation of n numbers, then CE to take the solution off again.
 void BM_Solve(benchmark::State& state) {
     NullWindow window;
-    Calculator calc(window);
+    CalcEngine calc(window);
     calc.Load();
     const int numbers = static_cast<int>(state.range(0));
     FillTape(calc, 2 * numbers - 1);
     for (auto _ : state) {
-        calc.SignKey(6);
+        calc.Press(Key::Equals);
         state.PauseTiming();
         calc.ClearCurrent();
         calc.ClearCurrent();
@@ -73,7 +84,7 @@ BENCHMARK(BM_Solve)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 // The whole display text from scratch, for comparison with the kept one.
 void BM_FullDisplayText(benchmark::State& state) {
     NullWindow window;
-    Calculator calc(window);
+    CalcEngine calc(window);
     calc.Load();
     FillTape(calc, static_cast<int>(state.range(0)));
     for (auto _ : state)

@@ -62,23 +62,18 @@ int main(int argc, char* argv[]) {
         PaintCounter counter;
         window.txtDisplay->viewport()->installEventFilter(&counter);
         for (int k = 0; k < keys; ++k) {
-            using quorvane::ui::KeyCommand;
-            using quorvane::ui::KeyFamily;
+            using quorvane::Key;
             // A digit, Back, a sign (a new line) and CE: the tape keeps its length.
-            static const KeyCommand cycle[] = {{KeyFamily::Number, 7},
-                                               {KeyFamily::Back},
-                                               {KeyFamily::Sign, 2},
-                                               {KeyFamily::ClearCurrent}};
-            const KeyCommand command = cycle[k % 4];
+            static const Key cycle[] = {Key::D7, Key::Back, Key::Plus, Key::CE};
             timer.start();
-            window.RunKey(command);
+            window.RunKey(cycle[k % 4]);
             // Deliver the update requests: the changed controls paint and go to the screen.
             QApplication::sendPostedEvents();
             QApplication::processEvents();
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         // The box must still show exactly the calculator's text.
-        if (window.txtDisplay->ShownText() != window.Calc().DisplayText() ||
+        if (window.txtDisplay->ShownText() != window.DisplayText() ||
             !window.txtDisplay->textCursor().atEnd())
             ++failures;
         std::printf("%8d %10.3f %10.3f %10.3f %10.3f %10.2f\n", size, Percentile(times, 0.5),

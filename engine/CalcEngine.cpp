@@ -2,12 +2,86 @@
 
 #include "engine/Messages.h"
 
+#include <algorithm>
+
 namespace quorvane {
 
-CalcEngine::CalcEngine(CalcWindow& window) : Window(window) {
-    // A usable tape from the start; LoadState sets up what the window shows.
+CalcEngine::CalcEngine(CalcView& view) : View(view) {
+    // A usable tape from the start; Load sets up what the window shows.
     NewTape();
     EditingX = false;
+}
+
+void CalcEngine::Load() {
+    NewTape();
+    MemoryEntry = CalcEntry{};
+    MemoryEntry.Exactly = true;
+    MemoryEntry.XText = "0";
+    MemoryEntry.YText = "0";
+    MemoryIndicator = false;
+    MemoryTip = MemoryTipForm::Empty;
+    unchangedBelow_ = 0;
+    UpdateStatus();
+}
+
+void CalcEngine::Press(Key key) {
+    if (IsNumberKey(key)) {
+        NumberKey(key);
+        return;
+    }
+    if (IsSignKey(key)) {
+        SignKey(key);
+        return;
+    }
+    switch (key) {
+    case Key::Back:
+        Backspace();
+        break;
+    case Key::CE:
+        ClearCurrent();
+        break;
+    case Key::C:
+        ClearCalculation();
+        break;
+    case Key::MS:
+        MemorySave();
+        break;
+    case Key::MR:
+        MemoryReturn();
+        break;
+    case Key::MPlus:
+        MemoryAdd();
+        break;
+    case Key::MC:
+        MemoryClear();
+        break;
+    default:
+        break;
+    }
+}
+
+void CalcEngine::RefreshDisplay() {
+    const std::size_t current = static_cast<std::size_t>(CurrentIndex);
+    ShowParts parts;
+    parts.Tape = true;
+    parts.TapeFrom = std::min(unchangedBelow_, current);
+    parts.Status = true;
+    View.Show(*this, parts);
+    unchangedBelow_ = current;
+    ClearSolutionMark();
+}
+
+void CalcEngine::UpdateStatus() {
+    ShowParts parts;
+    parts.Status = true;
+    View.Show(*this, parts);
+    ClearSolutionMark();
+}
+
+void CalcEngine::ShowMemory() {
+    ShowParts parts;
+    parts.Memory = true;
+    View.Show(*this, parts);
 }
 
 void CalcEngine::ReportFailure(CombineFailure failure) {
@@ -25,7 +99,7 @@ void CalcEngine::ReportFailure(CombineFailure failure) {
         text = messages::TooLarge;
         break;
     }
-    Window.ShowMessage(text, MessageButtons::Ok);
+    View.ShowMessage(text, MessageButtons::Ok);
 }
 
 CalcEntry CalcEngine::CombineEntries(const CalcEntry& accumulator, const CalcEntry& sign,

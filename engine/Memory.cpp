@@ -1,44 +1,21 @@
 #include "engine/CalcEngine.h"
 
 #include "engine/Messages.h"
-#include "engine/NumberText.h"
 
 namespace quorvane {
 
-std::string CalcEngine::DescribeMemory(const CalcEntry& entry, bool withMargin) const {
-    std::string tip;
-    if (entry.Between) {
-        tip = "Between ";
-        tip += ShownForm(entry.XText);
-        tip += " and ";
-        tip += ShownForm(entry.YText);
-    } else if (!entry.Exactly) {
-        tip = "Approximately ";
-        tip += ShownForm(entry.XText);
-        if (withMargin) {
-            tip += " (+-";
-            tip += std::to_string(entry.Margin);
-            tip += "%)";
-        }
-    } else {
-        tip = ShownForm(entry.XText);
-    }
-    return tip;
-}
-
 void CalcEngine::MemorySave() {
     if (!IsNumberSlot(CurrentIndex)) {
-        Window.ShowMessage(messages::OnlyNumberSaved, MessageButtons::Ok);
+        View.ShowMessage(messages::OnlyNumberSaved, MessageButtons::Ok);
         return;
     }
     PutCurrentInOrder();
     RefreshDisplay();
-    // Copied after the refresh, which has cleared a fresh solution's mark.
+    // Copied after the refresh, which has ended a fresh solution's first showing.
     MemoryEntry = Current();
-    Window.SetMemoryText("M");
-
-    MemoryTip = DescribeMemory(Current(), true);
-    Window.SetMemoryTooltip(MemoryTip);
+    MemoryIndicator = true;
+    MemoryTip = MemoryTipForm::Saved;
+    ShowMemory();
 }
 
 void CalcEngine::MemoryReturn() {
@@ -62,9 +39,8 @@ void CalcEngine::MemoryAdd() {
         return;
     }
     MemoryEntry = std::move(sum);
-    // A sum is exact or a range; the margin part is never needed here.
-    MemoryTip = DescribeMemory(MemoryEntry, false);
-    Window.SetMemoryTooltip(MemoryTip);
+    MemoryTip = MemoryTipForm::Sum;
+    ShowMemory();
 }
 
 void CalcEngine::MemoryClear() {
@@ -74,9 +50,10 @@ void CalcEngine::MemoryClear() {
     MemoryEntry.Exactly = true;
     MemoryEntry.XText = "0";
     MemoryEntry.YText = "0";
-    MemoryEntry.Margin = 20;
-    Window.SetMemoryText("");
-    Window.SetMemoryTooltip("");
+    MemoryEntry.Margin = DefaultMargin;
+    MemoryIndicator = false;
+    MemoryTip = MemoryTipForm::Empty;
+    ShowMemory();
 }
 
 } // namespace quorvane

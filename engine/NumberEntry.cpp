@@ -4,8 +4,8 @@
 
 namespace quorvane {
 
-void CalcEngine::NumberKey(int index) {
-    if (index < 0 || index > 14)
+void CalcEngine::NumberKey(Key key) {
+    if (!IsNumberKey(key))
         return;
     if (!IsNumberSlot(CurrentIndex)) {
         // A sign without an operator takes no number after it.
@@ -18,42 +18,42 @@ void CalcEngine::NumberKey(int index) {
     }
 
     CalcEntry& entry = Current();
-    switch (index) {
-    case 11: // Exactly
+    switch (key) {
+    case Key::Exactly:
         entry.Exactly = true;
         entry.Between = false;
-        entry.Margin = 20;
+        entry.Margin = DefaultMargin;
         entry.YText = "0";
         EditingX = true; // the y number is gone: digits must not go there unseen
         break;
-    case 12: { // Approx.
-        std::optional<std::string> typed = Window.AskMargin(entry.Margin);
+    case Key::Approx: {
+        std::optional<std::string> typed = View.AskMargin(entry.Margin);
         if (typed)
             MarginOk(*typed);
         else
             MarginCancel();
         break;
     }
-    case 13: // Between
+    case Key::Between:
         entry.Exactly = false;
         entry.Between = true;
         EditingX = true;
-        entry.Margin = 20;
+        entry.Margin = DefaultMargin;
         break;
-    case 14: // And
+    case Key::And:
         if (entry.Between)
             EditingX = false;
         break;
     default: {
         std::string& target = EditingX ? entry.XText : entry.YText;
-        if (index == 10) {
+        if (key == Key::Point) {
             if (target.find('.') == std::string::npos)
                 target += '.';
-        } else if (index == 0) {
+        } else if (key == Key::D0) {
             if (target.size() > 1)
                 target += '0';
         } else {
-            target += static_cast<char>('0' + index);
+            target += static_cast<char>('0' + DigitOf(key));
         }
         break;
     }
@@ -64,14 +64,14 @@ void CalcEngine::NumberKey(int index) {
 std::int16_t CalcEngine::MarginFromText(std::string_view typed) {
     // The dialog lets only one or two digits through; anything else counts as no margin.
     if (typed.empty() || typed.size() > 2)
-        return 20;
+        return DefaultMargin;
     int value = 0;
     for (char c : typed) {
         if (c < '0' || c > '9')
-            return 20;
+            return DefaultMargin;
         value = value * 10 + (c - '0');
     }
-    return static_cast<std::int16_t>(value == 0 ? 20 : value);
+    return static_cast<std::int16_t>(value == 0 ? DefaultMargin : value);
 }
 
 void CalcEngine::MarginOk(std::string_view typed) {

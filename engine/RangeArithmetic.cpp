@@ -104,7 +104,7 @@ CombineOutcome CombineRanges(const CalcEntry& accumulator, const CalcEntry& sign
         entry.Between = true;
         entry.YText = std::move(high);
     }
-    entry.Margin = 20;
+    entry.Margin = DefaultMargin;
     return outcome;
 }
 

@@ -11,7 +11,18 @@ bool IsBlank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-constexpr char Operators[] = {'+', '-', '*', '/'};
+char OperatorOf(Key key) {
+    switch (key) {
+    case Key::Plus:
+        return '+';
+    case Key::Minus:
+        return '-';
+    case Key::Times:
+        return '*';
+    default:
+        return '/';
+    }
+}
 
 } // namespace
 
@@ -21,15 +32,15 @@ void CalcEngine::PutCurrentInOrder() {
         std::swap(entry.XText, entry.YText);
 }
 
-void CalcEngine::SignKey(int index) {
-    if (index < 0 || index > 6)
+void CalcEngine::SignKey(Key key) {
+    if (!IsSignKey(key))
         return;
     const bool onNumber = IsNumberSlot(CurrentIndex);
     if (onNumber && IsBlank(Current().XText))
         return;
     // "=" needs at least a number, a sign and a number in the current calculation.
     const int start = CalculationStart(CurrentIndex);
-    if (index == 6 && (start == CurrentIndex || start == CurrentIndex - 1))
+    if (key == Key::Equals && (start == CurrentIndex || start == CurrentIndex - 1))
         return;
     if (onNumber && !RoomForOneMore())
         return;
@@ -40,23 +51,23 @@ void CalcEngine::SignKey(int index) {
         MoveToNewSlot();
 
     CalcEntry& sign = Current();
-    switch (index) {
-    case 0:
+    switch (key) {
+    case Key::Definitely:
         sign.Definitely = true;
         break;
-    case 1:
+    case Key::Possibly:
         sign.Definitely = false;
         if (sign.Sign == '=')
             sign.Sign = '+';
         break;
-    case 6:
+    case Key::Equals:
         sign.Sign = '=';
         sign.Definitely = true;
         SolveCalculation();
         CalcError = false;
         break;
     default:
-        sign.Sign = Operators[index - 2];
+        sign.Sign = OperatorOf(key);
         break;
     }
     RefreshDisplay();

@@ -9,7 +9,7 @@ void CalcEngine::InitEntry(int index) {
     entry.Definitely = true;
     entry.Sign = '+';
     entry.Exactly = true;
-    entry.Margin = 20;
+    entry.Margin = DefaultMargin;
     entry.XText = "0";
     entry.YText = "0";
     entry.Between = false;
@@ -24,15 +24,6 @@ void CalcEngine::NewTape() {
     InitEntry(0);
 }
 
-void CalcEngine::LoadState() {
-    NewTape();
-    MemoryEntry = CalcEntry{};
-    MemoryEntry.Exactly = true;
-    MemoryEntry.XText = "0";
-    MemoryEntry.YText = "0";
-    MemoryTip.clear();
-}
-
 int CalcEngine::CalculationStart(int index) const {
     for (int i = index; i >= 0; --i)
         if (Entries[static_cast<std::size_t>(i)].Sign == '=')
@@ -43,7 +34,7 @@ int CalcEngine::CalculationStart(int index) const {
 bool CalcEngine::RoomForOneMore() {
     if (static_cast<int>(Entries.size()) < MaxEntries)
         return true;
-    Window.ShowMessage(messages::TapeFull, MessageButtons::Ok);
+    View.ShowMessage(messages::TapeFull, MessageButtons::Ok);
     return false;
 }
 

@@ -33,4 +33,11 @@ std::string StatusText(const CalcEntry& current, bool isNumber, bool editingX) {
     return hint + "Click any number modifier to change (" + name + ").";
 }
 
+std::string StatusLine(const CalcState& state) {
+    const CalcEntry& current = state.Current();
+    if (current.Solution)
+        return SolutionStatus;
+    return StatusText(current, CalcState::IsNumberSlot(state.CurrentIndex), state.EditingX);
+}
+
 } // namespace quorvane

@@ -56,6 +56,27 @@ bool AppendSolutionLines(std::string& out, const CalcEntry& entry) {
 
 } // namespace
 
+void AppendNumberText(std::string& out, const CalcEntry& number, bool withMargin) {
+    if (number.Between) {
+        out += "Between ";
+        out += ShownNumber(number.XText);
+        out += " and ";
+        out += ShownNumber(number.YText);
+        return;
+    }
+    if (number.Exactly) {
+        out += ShownNumber(number.XText);
+        return;
+    }
+    out += "Approximately ";
+    out += ShownNumber(number.XText);
+    if (withMargin) {
+        out += " (+-";
+        out += std::to_string(number.Margin);
+        out += "%)";
+    }
+}
+
 void AppendEntryText(std::string& out, const CalcEntry& entry, int index) {
     if (!IsNumberIndex(index)) {
         if (!entry.Definitely)
@@ -63,24 +84,9 @@ void AppendEntryText(std::string& out, const CalcEntry& entry, int index) {
         out += entry.Sign;
         return;
     }
-    if (entry.Between) {
-        if (entry.Solution && index > 0 && AppendSolutionLines(out, entry))
-            return;
-        out += "Between ";
-        out += ShownNumber(entry.XText);
-        out += " and ";
-        out += ShownNumber(entry.YText);
+    if (entry.Between && entry.Solution && index > 0 && AppendSolutionLines(out, entry))
         return;
-    }
-    if (entry.Exactly) {
-        out += ShownNumber(entry.XText);
-        return;
-    }
-    out += "Approximately ";
-    out += ShownNumber(entry.XText);
-    out += " (+-";
-    out += std::to_string(entry.Margin);
-    out += "%)";
+    AppendNumberText(out, entry, true);
 }
 
 std::string BuildDisplayText(const std::vector<CalcEntry>& entries) {

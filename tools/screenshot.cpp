@@ -3,7 +3,7 @@
 // the offscreen platform:
 //   quorvane_screenshot OUTPUT_FOLDER
 #include "app/AboutSplash.h"
-#include "ui/KeyCommand.h"
+#include "presentation/KeyTable.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -12,9 +12,6 @@
 #include <QTimer>
 
 #include <cstdio>
-
-using quorvane::ui::KeyCommand;
-using quorvane::ui::KeyFamily;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -27,7 +24,7 @@ int main(int argc, char* argv[]) {
     window.MarginAsker = [](int) { return std::optional<std::string>("10"); };
     window.show();
     for (char c : std::string("12+a5="))
-        window.RunKey(*quorvane::ui::MapCharacter(static_cast<unsigned char>(c)));
+        window.RunKey(*quorvane::MapCharacter(static_cast<unsigned char>(c)));
 
     quorvane::AboutSplash splash(true, 60000);
     splash.show();

@@ -1,7 +1,9 @@
 #include "ui/MainWindow.h"
 
+#include "presentation/KeyTable.h"
+#include "presentation/MemoryText.h"
+#include "presentation/StatusText.h"
 #include "ui/FlatKey.h"
-#include "ui/Keypad.h"
 #include "ui/MarginDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/TapeBox.h"
@@ -23,7 +25,7 @@
 namespace quorvane::ui {
 namespace {
 
-QString ToQt(const std::string& text) {
+QString ToQt(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -102,17 +104,17 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
     lblStatus->setAccessibleDescription(
         QStringLiteral("What the current entry is and what to click next"));
 
-    for (const KeyDef& def : Keypad()) {
-        const QColor color = def.IsNumberKey() ? QColor(0, 0, 255) : QColor(255, 0, 0);
-        auto* key = new FlatKey(QString::fromUtf8(def.Caption), color, client);
-        key->setObjectName(QString::fromUtf8(def.Name));
-        key->setGeometry(Px(def.Left), Px(def.Top), Px(KeyWidth), Px(KeyHeight));
-        const QString tooltip = QString::fromUtf8(def.Tooltip);
-        key->setToolTip(tooltip);
-        key->setAccessibleName(QString::fromUtf8(def.Caption));
-        key->setAccessibleDescription(QString::fromUtf8(AccessibleDescription(def)));
-        const KeyCommand command = def.Command;
-        connect(key, &FlatKey::clicked, this, [this, command] { RunKey(command); });
+    for (const KeyInfo& info : KeyTable) {
+        const QColor color =
+            info.Colour == KeyColour::Number ? QColor(0, 0, 255) : QColor(255, 0, 0);
+        auto* key = new FlatKey(ToQt(info.Caption), color, client);
+        key->setObjectName(ToQt(info.Name));
+        key->setGeometry(Px(info.Left), Px(info.Top), Px(KeyWidth), Px(KeyHeight));
+        key->setToolTip(ToQt(info.Tooltip));
+        key->setAccessibleName(ToQt(info.Caption));
+        key->setAccessibleDescription(ToQt(info.Description));
+        const Key k = info.K;
+        connect(key, &FlatKey::clicked, this, [this, k] { RunKey(k); });
         Keys.push_back(key);
     }
 
@@ -136,18 +138,18 @@ MainWindow::~MainWindow() {
     help_.CloseAll();
 }
 
-void MainWindow::RunKey(KeyCommand command) {
-    Run(calculator_, command);
+void MainWindow::RunKey(Key key) {
+    calculator_.Press(key);
 }
 
 bool MainWindow::HandleCharacter(const QKeyEvent& event) {
     const QString text = event.text();
     if (text.size() != 1)
         return false;
-    std::optional<KeyCommand> command = MapCharacter(text.at(0).unicode());
-    if (!command)
+    std::optional<Key> key = MapCharacter(text.at(0).unicode());
+    if (!key)
         return false;
-    RunKey(*command);
+    RunKey(*key);
     return true;
 }
 
@@ -196,22 +198,19 @@ void MainWindow::ShowGettingStarted() {
     help_.ShowContext(this, HelpSystem::GettingStartedContext);
 }
 
-void MainWindow::SetTapeText(const std::string& text, std::size_t caret) {
-    txtDisplay->ShowText(text, caret);
-}
-
-void MainWindow::SetStatusText(const std::string& text) {
-    lblStatus->setText(ToQt(text));
-}
-
-void MainWindow::SetMemoryText(const std::string& text) {
-    txtMemoryUsed->setText(ToQt(text));
-}
-
-void MainWindow::SetMemoryTooltip(const std::string& text) {
-    const QString tip = ToQt(text);
-    txtMemoryUsed->setToolTip(tip);
-    txtMemoryUsed->setAccessibleDescription(tip.isEmpty() ? QStringLiteral("Empty") : tip);
+void MainWindow::Show(const CalcState& state, const ShowParts& parts) {
+    if (parts.Tape) {
+        tapeText_.Update(state.Entries, parts.TapeFrom);
+        txtDisplay->ShowText(tapeText_.Text(), tapeText_.Text().size());
+    }
+    if (parts.Status)
+        lblStatus->setText(ToQt(StatusLine(state)));
+    if (parts.Memory) {
+        txtMemoryUsed->setText(ToQt(MemoryIndicatorText(state)));
+        const QString tip = ToQt(MemoryTooltip(state));
+        txtMemoryUsed->setToolTip(tip);
+        txtMemoryUsed->setAccessibleDescription(tip.isEmpty() ? QStringLiteral("Empty") : tip);
+    }
 }
 
 MessageAnswer MainWindow::ShowMessage(const std::string& text, MessageButtons buttons) {

@@ -1,9 +1,11 @@
 #include "app/Shell.h"
 #include "app/AboutSplash.h"
-#include "tests/support/ModalWatch.h"
+#include "support/ModalWatch.h"
+#include "support/WidgetTest.h"
 #include "ui/FlatKey.h"
 #include "ui/HelpSystem.h"
 #include "ui/MainWindow.h"
+#include "ui/TapeBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +24,11 @@
 
 namespace quorvane {
 namespace {
+
+using AboutTest = testing::WidgetTest;
+using HelpPlacesTest = testing::WidgetTest;
+using SplashTest = testing::WidgetTest;
+using WelcomeTest = testing::WidgetTest;
 
 using testing::ClickButton;
 using testing::ModalWatch;
@@ -49,7 +56,7 @@ std::vector<char> Read(const std::filesystem::path& path) {
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(Splash, ShowsWithoutCloseButtonOrTitleBarForTwoSeconds) {
+TEST_F(SplashTest, ShowsWithoutCloseButtonOrTitleBarForTwoSeconds) {
     Places places;
     Shell shell(places.Get(2000));
     shell.Main();
@@ -69,7 +76,7 @@ TEST(Splash, ShowsWithoutCloseButtonOrTitleBarForTwoSeconds) {
     EXPECT_EQ(shell.MainWindow(), nullptr);
 }
 
-TEST(Splash, AfterItsTimeTheMainWindowShowsAndTheSplashIsGone) {
+TEST_F(SplashTest, AfterItsTimeTheMainWindowShowsAndTheSplashIsGone) {
     Places places;
     std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
     Shell shell(places.Get(30));
@@ -83,7 +90,7 @@ TEST(Splash, AfterItsTimeTheMainWindowShowsAndTheSplashIsGone) {
     EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
 }
 
-TEST(Welcome, FirstRunGreetsOnceAndRecordsItWhateverTheAnswer) {
+TEST_F(WelcomeTest, FirstRunGreetsOnceAndRecordsItWhateverTheAnswer) {
     Places places;
     {
         Shell shell(places.Get(10));
@@ -129,7 +136,7 @@ TEST(Welcome, FirstRunGreetsOnceAndRecordsItWhateverTheAnswer) {
     }
 }
 
-TEST(Welcome, YesOpensGettingStartedAfterWritingTheFile) {
+TEST_F(WelcomeTest, YesOpensGettingStartedAfterWritingTheFile) {
     Places places;
     Shell shell(places.Get(10));
     ModalWatch watch;
@@ -142,13 +149,17 @@ TEST(Welcome, YesOpensGettingStartedAfterWritingTheFile) {
     shell.MainWindow()->close();
 }
 
-TEST(About, IsModalWithCloseAndOpensAfreshEachTime) {
+TEST_F(AboutTest, IsModalWithCloseAndOpensAfreshEachTime) {
     Places places;
     std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
     Shell shell(places.Get(10));
     shell.Main();
     QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
 
+    auto typeSeven = [&] {
+        QTest::keyClick(shell.MainWindow()->windowHandle(), Qt::Key_7);
+        QCoreApplication::processEvents();
+    };
     ModalWatch watch;
     std::vector<AboutSplash*> seen;
     auto check = [&](QWidget* modal) {
@@ -162,8 +173,11 @@ TEST(About, IsModalWithCloseAndOpensAfreshEachTime) {
         EXPECT_EQ(about->cmdClose->text(), "Close");
         EXPECT_EQ(about->tmrUnload->interval(), 0);
         EXPECT_FALSE(about->tmrUnload->isActive());
-        // The main window takes no input while About is open.
-        EXPECT_FALSE(shell.MainWindow()->isEnabled() && QApplication::activeModalWidget() != about);
+        // The main window takes no input while About is open: a key typed at it, by the
+        // window system's road, changes nothing.
+        const std::string shown = shell.MainWindow()->txtDisplay->ShownText();
+        typeSeven();
+        EXPECT_EQ(shell.MainWindow()->txtDisplay->ShownText(), shown);
         QTest::mouseClick(about->cmdClose, Qt::LeftButton);
     };
     watch.Expect(check);
@@ -174,6 +188,12 @@ TEST(About, IsModalWithCloseAndOpensAfreshEachTime) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
     EXPECT_FALSE(shell.SplashMode);
+
+    // With About closed the same key reaches the calculator, once.
+    QApplication::setActiveWindow(shell.MainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.MainWindow()));
+    typeSeven();
+    EXPECT_EQ(shell.MainWindow()->txtDisplay->ShownText(), "7");
 }
 
 } // namespace
@@ -182,7 +202,7 @@ TEST(About, IsModalWithCloseAndOpensAfreshEachTime) {
 namespace quorvane {
 namespace {
 
-TEST(HelpPlaces, FoundBesideTheProgramAndInTheInstalledDataFolder) {
+TEST_F(HelpPlacesTest, FoundBesideTheProgramAndInTheInstalledDataFolder) {
     QTemporaryDir prefix;
     const QString bin = prefix.filePath(QStringLiteral("bin"));
     const QString installed = prefix.filePath(QStringLiteral("share/quorvane/Quorvane Help"));

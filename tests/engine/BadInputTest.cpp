@@ -1,5 +1,5 @@
 #include "engine/Messages.h"
-#include "tests/support/KeyScript.h"
+#include "support/KeyScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/engine/Scenario.h"
+#include "support/Scenario.h"
 
 namespace quorvane::testing {
 namespace {

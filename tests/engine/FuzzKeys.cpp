@@ -1,6 +1,6 @@
 // The key driver as a libFuzzer target: each input byte presses one of the 29 keys; for
 // Approx. the next byte answers the margin dialog (Cancel, or OK with zero to two digits).
-#include "tests/support/RandomKeys.h"
+#include "support/RandomKeys.h"
 
 #include <cstdint>
 #include <cstdio>

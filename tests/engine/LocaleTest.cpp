@@ -1,5 +1,5 @@
 #include "engine/NumberText.h"
-#include "tests/support/KeyScript.h"
+#include "support/KeyScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/engine/Scenario.h"
+#include "support/Scenario.h"
 
 namespace quorvane::testing {
 namespace {
@@ -44,13 +44,31 @@ TEST(Memory, IndicatorAndTooltip) {
     }
 }
 
-TEST(Memory, ClearEmptiesTheIndicatorButKeepsTheLastTip) {
+TEST(Memory, ClearEmptiesTheIndicatorAndItsTooltip) {
     Rig rig;
     rig.Type("12 MS MC");
-    EXPECT_EQ(rig.Calc.MemoryTip, "12");
+    EXPECT_EQ(rig.Calc.MemoryTip, MemoryTipForm::Empty);
+    EXPECT_EQ(rig.Window.MemoryText, "");
     EXPECT_EQ(rig.Window.MemoryTooltip, "");
     EXPECT_EQ(rig.Calc.MemoryEntry.XText, "0");
     EXPECT_EQ(rig.Calc.MemoryEntry.Margin, 20);
+}
+
+// MS copies the entry only after the refresh has ended the solution's first showing: a copy
+// taken earlier would carry the mark, and MR would bring back five lines in mid-calculation.
+TEST(Memory, SavedSolutionRecallsAsAPlainRange) {
+    Check(Scenario{"B 1 N 2 + 1 = MS + MR =",
+                   {"Between 1 and 2", "+", "1", "=", "Between 2 and 3", "+", "Between 2 and 3",
+                    "=", "LOW: 4", "LOW-AVG: 4.5", "AVG: 5", "HI-AVG: 5.5", "HI: 6"},
+                   "Click any number, sign or modifier to continue from the solution."});
+    Rig rig;
+    rig.Type("B 1 N 2 + 1 = MS + MR");
+    EXPECT_FALSE(rig.Calc.MemoryEntry.Solution);
+    EXPECT_FALSE(rig.Calc.Entries.back().Solution);
+    EXPECT_EQ(rig.Window.MemoryText, "M");
+    EXPECT_EQ(rig.Window.MemoryTooltip, "Between 2 and 3");
+    EXPECT_EQ(rig.Window.StatusText, "Click And to go to the y number (3). Click any number "
+                                     "modifier to change (Between x and y).");
 }
 
 TEST(Memory, SaveOnASignIsRefused) {

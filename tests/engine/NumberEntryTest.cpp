@@ -1,4 +1,4 @@
-#include "tests/engine/Scenario.h"
+#include "support/Scenario.h"
 
 namespace quorvane::testing {
 namespace {
@@ -88,8 +88,8 @@ TEST(NumberKey, BlankSignTakesNoNumber) {
     rig.Type("5 +");
     rig.Calc.Entries.back().Sign = ' ';
     const int refreshes = rig.Window.Refreshes;
-    for (int key = 0; key <= 14; ++key)
-        rig.Calc.NumberKey(key);
+    for (int key = 0; key <= static_cast<int>(Key::And); ++key)
+        rig.Calc.NumberKey(static_cast<Key>(key));
     EXPECT_EQ(rig.Window.Refreshes, refreshes);
     EXPECT_EQ(rig.Calc.Entries.size(), 2u);
 }

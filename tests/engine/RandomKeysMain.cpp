@@ -1,7 +1,7 @@
 // The long randomized run: random_keys --keys N --seed S
 // Presses N random keys in episodes of 10,000 on fresh calculators, checks every rule after
 // every key, and on a failure prints the seed, the episode and its shortest failing sequence.
-#include "tests/support/RandomKeys.h"
+#include "support/RandomKeys.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "tests/support/RandomKeys.h"
+#include "support/RandomKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(RandomKeys, LongCalculationsWithoutClearing) {
 
 TEST(RandomKeys, FullTapeKeepsTakingKeys) {
     KeyDriver driver;
-    Calculator& calc = driver.Calc();
+    CalcEngine& calc = driver.Calc();
     // Fill the tape to its limit with keys: 1 + 1 + ... until no entry is left.
     std::vector<Action> fill;
     for (int i = 0; i < CalcEngine::MaxEntries / 2; ++i) {

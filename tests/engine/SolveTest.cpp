@@ -1,5 +1,5 @@
 #include "engine/Messages.h"
-#include "tests/support/KeyScript.h"
+#include "support/KeyScript.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ TEST(SolveCalculation, FullTapeKeepsEverythingAndSaysSo) {
     for (auto& e : calc.Entries)
         e.XText = "01";
     calc.CurrentIndex = CalcEngine::MaxEntries - 2;
-    calc.TapeReplaced();
+    calc.TapeRewritten();
 
     rig.Type("=");
     ASSERT_EQ(rig.Window.Messages.size(), 1u);

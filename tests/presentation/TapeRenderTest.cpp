@@ -1,5 +1,5 @@
 #include "presentation/TapeRender.h"
-#include "tests/support/KeyScript.h"
+#include "support/KeyScript.h"
 
 #include <gtest/gtest.h>
 
@@ -97,23 +97,21 @@ TEST(RefreshDisplay, TextNeverStartsOrEndsWithALineBreak) {
     EXPECT_FALSE(rig.Window.TapeText.starts_with("\r\n"));
     EXPECT_FALSE(rig.Window.TapeText.ends_with("\r\n"));
     EXPECT_EQ(rig.Window.Caret, rig.Window.TapeText.size());
-    EXPECT_EQ(rig.Window.TapeText, rig.Calc.DisplayText());
+    EXPECT_EQ(rig.Window.TapeText, BuildDisplayText(rig.Calc.Entries));
 }
 
 // The display text kept between keys is always the one a full rebuild gives.
 TEST(RefreshDisplay, KeptTextMatchesAFullRebuildAfterRandomKeys) {
     struct CheckingWindow : FakeWindow {
-        const Calculator* Calc = nullptr;
         int Mismatches = 0;
-        void SetTapeText(const std::string& text, std::size_t caret) override {
-            FakeWindow::SetTapeText(text, caret);
-            if (text != BuildDisplayText(Calc->Entries))
+        void Show(const CalcState& state, const ShowParts& parts) override {
+            FakeWindow::Show(state, parts);
+            if (parts.Tape && TapeText != BuildDisplayText(state.Entries))
                 ++Mismatches;
         }
     };
     CheckingWindow window;
-    Calculator calc(window);
-    window.Calc = &calc;
+    CalcEngine calc(window);
     calc.Load();
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> key(0, KeyCount - 1);

@@ -1,11 +1,24 @@
-#include "tests/support/FakeWindow.h"
+#include "support/FakeWindow.h"
+
+#include "presentation/MemoryText.h"
+#include "presentation/StatusText.h"
 
 namespace quorvane::testing {
 
-void FakeWindow::SetTapeText(const std::string& text, std::size_t caret) {
-    TapeText = text;
-    Caret = caret;
-    ++Refreshes;
+void FakeWindow::Show(const CalcState& state, const ShowParts& parts) {
+    ++Shows;
+    if (parts.Tape) {
+        tape_.Update(state.Entries, parts.TapeFrom);
+        TapeText = tape_.Text();
+        Caret = TapeText.size();
+        ++Refreshes;
+    }
+    if (parts.Status)
+        StatusText = quorvane::StatusLine(state);
+    if (parts.Memory) {
+        MemoryText = MemoryIndicatorText(state);
+        MemoryTooltip = quorvane::MemoryTooltip(state);
+    }
 }
 
 MessageAnswer FakeWindow::ShowMessage(const std::string& text, MessageButtons buttons) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/CalcWindow.h"
+#include "engine/CalcView.h"
+#include "presentation/TapeRender.h"
 
 #include <deque>
 #include <optional>
@@ -9,8 +10,9 @@
 
 namespace quorvane::testing {
 
-// A window that records what the calculator shows and answers dialogs from queues.
-class FakeWindow : public CalcWindow {
+// A window that records what the calculator shows, rendered by presentation as the main window
+// renders it, and answers dialogs from queues.
+class FakeWindow : public CalcView {
 public:
     struct Message {
         std::string Text;
@@ -32,15 +34,17 @@ public:
     // Answers of Yes/No message boxes. When empty, Yes.
     std::deque<MessageAnswer> YesNoAnswers;
 
-    void SetTapeText(const std::string& text, std::size_t caret) override;
-    void SetStatusText(const std::string& text) override { StatusText = text; }
-    void SetMemoryText(const std::string& text) override { MemoryText = text; }
-    void SetMemoryTooltip(const std::string& text) override { MemoryTooltip = text; }
+    int Shows = 0; // how often anything was shown
+
+    void Show(const CalcState& state, const ShowParts& parts) override;
     MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) override;
     std::optional<std::string> AskMargin(int margin) override;
 
     // The tape text as lines, split at CR LF.
     std::vector<std::string> TapeLines() const;
+
+private:
+    quorvane::TapeText tape_;
 };
 
 } // namespace quorvane::testing

@@ -1,58 +1,33 @@
-#include "tests/support/KeyScript.h"
+#include "support/KeyScript.h"
+
+#include "presentation/KeyTable.h"
 
 #include <stdexcept>
 
 namespace quorvane::testing {
 
-void Press(Calculator& calculator, Key key) {
-    const int k = static_cast<int>(key);
-    if (k <= static_cast<int>(Key::And)) {
-        calculator.NumberKey(k);
-        return;
-    }
-    if (k <= static_cast<int>(Key::Equals)) {
-        calculator.SignKey(k - static_cast<int>(Key::Definitely));
-        return;
-    }
-    switch (key) {
-    case Key::Back:
-        calculator.Backspace();
-        break;
-    case Key::CE:
-        calculator.ClearCurrent();
-        break;
-    case Key::C:
-        calculator.ClearCalculation();
-        break;
-    case Key::MS:
-        calculator.MemorySave();
-        break;
-    case Key::MR:
-        calculator.MemoryReturn();
-        break;
-    case Key::MPlus:
-        calculator.MemoryAdd();
-        break;
-    case Key::MC:
-        calculator.MemoryClear();
-        break;
-    default:
-        break;
-    }
+std::string TokenOf(Key key) {
+    const KeyInfo& info = InfoOf(key);
+    // A modifier goes by the capital letter that types it, as in "12 + A:10 5 =".
+    if (info.Typed.size() == 2 && info.Typed[1] >= 'A' && info.Typed[1] <= 'Z')
+        return std::string(1, info.Typed[1]);
+    return std::string(info.Caption);
 }
 
-void Type(Calculator& calculator, FakeWindow& window, std::string_view script) {
-    struct Named {
-        std::string_view Name;
-        Key K;
-    };
-    static constexpr Named names[] = {
-        {"E", Key::Exactly},    {"A", Key::Approx},   {"B", Key::Between}, {"N", Key::And},
-        {"D", Key::Definitely}, {"P", Key::Possibly}, {"+", Key::Plus},    {"-", Key::Minus},
-        {"*", Key::Times},      {"/", Key::Divide},   {"=", Key::Equals},  {"Back", Key::Back},
-        {"CE", Key::CE},        {"C", Key::C},        {"MS", Key::MS},     {"MR", Key::MR},
-        {"M+", Key::MPlus},     {"MC", Key::MC},
-    };
+namespace {
+
+std::optional<Key> KeyOfToken(std::string_view token) {
+    for (const KeyInfo& info : KeyTable)
+        if (info.Caption == token)
+            return info.K;
+    if (token.size() == 1)
+        return MapCharacter(static_cast<unsigned char>(token[0]));
+    return std::nullopt;
+}
+
+} // namespace
+
+void Type(CalcEngine& calculator, FakeWindow& window, std::string_view script) {
     std::size_t pos = 0;
     while (pos < script.size()) {
         std::size_t end = script.find(' ', pos);
@@ -64,7 +39,7 @@ void Type(Calculator& calculator, FakeWindow& window, std::string_view script) {
             continue;
         if (token.find_first_not_of("0123456789.") == std::string_view::npos) {
             for (char c : token)
-                Press(calculator, c == '.' ? Key::Point : static_cast<Key>(c - '0'));
+                Press(calculator, *MapCharacter(static_cast<unsigned char>(c)));
             continue;
         }
         if (token.starts_with("A:")) {
@@ -76,16 +51,10 @@ void Type(Calculator& calculator, FakeWindow& window, std::string_view script) {
             Press(calculator, Key::Approx);
             continue;
         }
-        bool found = false;
-        for (const Named& n : names) {
-            if (n.Name == token) {
-                Press(calculator, n.K);
-                found = true;
-                break;
-            }
-        }
-        if (!found)
+        std::optional<Key> key = KeyOfToken(token);
+        if (!key)
             throw std::invalid_argument("unknown key in script: " + std::string(token));
+        Press(calculator, *key);
     }
 }
 

@@ -1,59 +1,36 @@
 #pragma once
 
-#include "presentation/Calculator.h"
-#include "tests/support/FakeWindow.h"
+#include "engine/CalcEngine.h"
+#include "engine/Key.h"
+#include "support/FakeWindow.h"
 
 #include <string>
 #include <string_view>
 
 namespace quorvane::testing {
 
-// The 29 keys of the keypad.
-enum class Key {
-    D0,
-    D1,
-    D2,
-    D3,
-    D4,
-    D5,
-    D6,
-    D7,
-    D8,
-    D9,
-    Point,
-    Exactly,
-    Approx,
-    Between,
-    And,
-    Definitely,
-    Possibly,
-    Plus,
-    Minus,
-    Times,
-    Divide,
-    Equals,
-    Back,
-    CE,
-    C,
-    MS,
-    MR,
-    MPlus,
-    MC,
-};
-inline constexpr int KeyCount = 29;
+using quorvane::Key;
+using quorvane::KeyCount;
 
-void Press(Calculator& calculator, Key key);
+inline void Press(CalcEngine& calculator, Key key) {
+    calculator.Press(key);
+}
+
+// The script token of a key: the capital letter that types a modifier ("E" for Exactly, "A" for
+// Approx.), the caption of any other key ("7", "+", "Back", "CE", "M+").
+std::string TokenOf(Key key);
 
 // Presses the keys of a script, tokens separated by blanks. A token of digits and points types
 // them one by one ("12.5"); "A:10" answers the margin dialog with OK and "10", "A:" with OK and
-// an empty box, "A:cancel" with Cancel; other tokens name keys: E A B N D P + - * / = Back CE
-// C MS MR M+ MC.
-void Type(Calculator& calculator, FakeWindow& window, std::string_view script);
+// an empty box, "A:cancel" with Cancel; any other token is a key's caption ("Back", "CE", "C",
+// "MS", "MR", "M+", "MC", "+", "=") or a character of the keyboard map ("E", "A", "B", "N",
+// "D", "P").
+void Type(CalcEngine& calculator, FakeWindow& window, std::string_view script);
 
 // A calculator on a fake window, loaded as the main window loads it.
 struct Rig {
     FakeWindow Window;
-    Calculator Calc{Window};
+    CalcEngine Calc{Window};
     Rig() { Calc.Load(); }
     void Type(std::string_view script) { testing::Type(Calc, Window, script); }
 };

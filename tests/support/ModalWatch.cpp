@@ -1,4 +1,4 @@
-#include "tests/support/ModalWatch.h"
+#include "support/ModalWatch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,18 +7,27 @@
 #include <QPointer>
 
 namespace quorvane::testing {
+namespace {
 
-ModalWatch::ModalWatch() {
+ModalWatch* innermost = nullptr;
+
+} // namespace
+
+ModalWatch::ModalWatch() : outer_(innermost) {
+    innermost = this;
     timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Poll(); });
     timer_.start();
 }
 
 ModalWatch::~ModalWatch() {
     timer_.stop();
+    innermost = outer_;
 }
 
 void ModalWatch::Poll() {
+    if (innermost != this)
+        return;
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == last_.data())
         return;

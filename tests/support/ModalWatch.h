@@ -13,13 +13,15 @@ namespace quorvane::testing {
 
 // Watches for modal windows while a test runs. Each one that opens is handed to the next
 // handler in line; with no handler left, the window is recorded as unexpected and closed, so
-// that a test fails instead of hanging.
+// that a test fails instead of hanging. Watches nest: only the newest one alive answers.
 class ModalWatch {
 public:
     using Handler = std::function<void(QWidget* modal)>;
 
     ModalWatch();
     ~ModalWatch();
+    ModalWatch(const ModalWatch&) = delete;
+    ModalWatch& operator=(const ModalWatch&) = delete;
 
     void Expect(Handler handler) { handlers_.push_back(std::move(handler)); }
     int Handled() const { return handled_; }
@@ -32,7 +34,8 @@ private:
 
     QTimer timer_;
     std::vector<Handler> handlers_;
-    QPointer<QWidget> last_; // cleared when that window is gone, however alike the next
+    QPointer<QWidget> last_;      // cleared when that window is gone, however alike the next
+    ModalWatch* outer_ = nullptr; // the watch that answers again once this one is gone
     int handled_ = 0;
     std::vector<QString> unexpected_;
 };

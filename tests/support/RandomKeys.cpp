@@ -1,4 +1,4 @@
-#include "tests/support/RandomKeys.h"
+#include "support/RandomKeys.h"
 
 #include "engine/Messages.h"
 #include "presentation/TapeRender.h"
@@ -52,9 +52,6 @@ std::vector<Action> RandomActions(std::uint64_t seed, std::size_t count,
 }
 
 std::string Describe(const std::vector<Action>& actions) {
-    static const char* const names[] = {"0", "1", "2",    "3",  "4", "5",  "6",  "7",  "8", "9",
-                                        ".", "E", "A",    "B",  "N", "D",  "P",  "+",  "-", "*",
-                                        "/", "=", "Back", "CE", "C", "MS", "MR", "M+", "MC"};
     std::string script;
     for (const Action& a : actions) {
         if (!script.empty())
@@ -62,25 +59,28 @@ std::string Describe(const std::vector<Action>& actions) {
         if (a.K == Key::Approx)
             script += "A:" + (a.MarginOk ? a.MarginText : std::string("cancel"));
         else
-            script += names[static_cast<int>(a.K)];
+            script += TokenOf(a.K);
     }
     return script;
 }
 
-void KeyDriver::CheckingWindow::SetTapeText(const std::string& text, std::size_t caret) {
-    FakeWindow::SetTapeText(text, caret);
-    if (caret != text.size() && Problem.empty())
+void KeyDriver::CheckingWindow::Show(const CalcState& state, const ShowParts& parts) {
+    FakeWindow::Show(state, parts);
+    if (!parts.Tape)
+        return;
+    const std::string& text = TapeText;
+    if (Caret != text.size() && Problem.empty())
         Problem = "caret not at the end";
     if (!CheckDisplay || !Problem.empty())
         return;
-    // Compared before the status line clears a fresh solution's mark, as the user sees it.
-    if (text != BuildDisplayText(Calc->Entries))
+    // Compared before the engine clears a fresh solution's mark, as the user sees it.
+    if (text != BuildDisplayText(state.Entries))
         Problem = "display text differs from a full rendering";
     const std::size_t lines =
         static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    if (lines != ExpectedLines(Calc->Entries))
+    if (lines != ExpectedLines(state.Entries))
         Problem = "display text has " + std::to_string(lines) + " lines, the entries imply " +
-                  std::to_string(ExpectedLines(Calc->Entries));
+                  std::to_string(ExpectedLines(state.Entries));
 }
 
 MessageAnswer KeyDriver::CheckingWindow::ShowMessage(const std::string& text,
@@ -91,7 +91,6 @@ MessageAnswer KeyDriver::CheckingWindow::ShowMessage(const std::string& text,
 }
 
 KeyDriver::KeyDriver() : calc_(window_) {
-    window_.Calc = &calc_;
     calc_.Load();
 }
 
@@ -101,7 +100,7 @@ std::optional<std::string> KeyDriver::CheckState(bool full) const {
         return "the tape is empty";
     if (static_cast<int>(entries.size()) - 1 != calc_.CurrentIndex)
         return "the last index is not the current index";
-    if (static_cast<int>(entries.size()) > CalcEngine::MaxEntries)
+    if (static_cast<int>(entries.size()) > CalcState::MaxEntries)
         return "the tape holds more than 32,768 entries";
     if (calc_.CalcError)
         return "CalcError left set";

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "presentation/Calculator.h"
-#include "tests/support/FakeWindow.h"
-#include "tests/support/KeyScript.h"
+#include "engine/CalcEngine.h"
+#include "support/FakeWindow.h"
+#include "support/KeyScript.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,23 +41,22 @@ public:
     std::optional<std::pair<std::size_t, std::string>> Run(const std::vector<Action>& actions,
                                                            std::size_t fullCheckEvery = 1);
 
-    Calculator& Calc() { return calc_; }
+    CalcEngine& Calc() { return calc_; }
     std::size_t Messages() const { return window_.Messages.size(); }
     std::size_t Solutions() const { return solutions_; }
     std::size_t LongestTape() const { return longest_; }
 
 private:
     struct CheckingWindow : FakeWindow {
-        const Calculator* Calc = nullptr;
         bool CheckDisplay = true;
         std::string Problem;
-        void SetTapeText(const std::string& text, std::size_t caret) override;
+        void Show(const CalcState& state, const ShowParts& parts) override;
         MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) override;
     };
     std::optional<std::string> CheckState(bool full) const;
 
     CheckingWindow window_;
-    Calculator calc_;
+    CalcEngine calc_;
     std::size_t solutions_ = 0;
     std::size_t longest_ = 1;
 };

@@ -1,4 +1,5 @@
-#include "tests/support/ModalWatch.h"
+#include "support/ModalWatch.h"
+#include "support/WidgetTest.h"
 #include "ui/HelpSystem.h"
 #include "ui/MainWindow.h"
 
@@ -12,6 +13,8 @@
 
 namespace quorvane::ui {
 namespace {
+
+using HelpTest = quorvane::testing::WidgetTest;
 
 using quorvane::testing::ClickButton;
 using quorvane::testing::ModalWatch;
@@ -31,7 +34,7 @@ struct ProgramFolder {
     QStringList Folders() const { return {Dir.path()}; }
 };
 
-TEST(Help, TopicsAndGettingStartedOpenTheirPages) {
+TEST_F(HelpTest, TopicsAndGettingStartedOpenTheirPages) {
     ProgramFolder folder;
     MainWindow w(folder.Folders());
     w.show();
@@ -48,7 +51,7 @@ TEST(Help, TopicsAndGettingStartedOpenTheirPages) {
     EXPECT_TRUE(viewer->toPlainText().contains("Getting Started"));
 }
 
-TEST(Help, LinksLeaveNeitherTheHelpNorTheMachine) {
+TEST_F(HelpTest, LinksLeaveNeitherTheHelpNorTheMachine) {
     ProgramFolder folder;
     HelpSystem help(folder.Folders());
     ASSERT_TRUE(help.ShowDefaultTopic(nullptr));
@@ -72,7 +75,7 @@ TEST(Help, LinksLeaveNeitherTheHelpNorTheMachine) {
     help.CloseAll();
 }
 
-TEST(Help, ClosingTheMainWindowClosesTheHelp) {
+TEST_F(HelpTest, ClosingTheMainWindowClosesTheHelp) {
     ProgramFolder folder;
     auto* w = new MainWindow(folder.Folders());
     w->show();
@@ -86,12 +89,12 @@ TEST(Help, ClosingTheMainWindowClosesTheHelp) {
     EXPECT_FALSE(viewer);
 }
 
-TEST(Help, MissingHelpIsReportedAndChangesNothing) {
+TEST_F(HelpTest, MissingHelpIsReportedAndChangesNothing) {
     ProgramFolder empty(false);
     MainWindow w(empty.Folders());
     w.show();
     QTest::keyClicks(&w, QStringLiteral("12+"));
-    const std::string before = w.Calc().DisplayText();
+    const std::string before = w.DisplayText();
     ModalWatch watch;
     QString text;
     QString title;
@@ -104,7 +107,7 @@ TEST(Help, MissingHelpIsReportedAndChangesNothing) {
     EXPECT_EQ(title, "Quorvane");
     EXPECT_TRUE(text.contains("could not be found"));
     EXPECT_EQ(w.Help().Viewer(), nullptr);
-    EXPECT_EQ(w.Calc().DisplayText(), before);
+    EXPECT_EQ(w.DisplayText(), before);
 }
 
 } // namespace

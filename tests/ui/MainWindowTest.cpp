@@ -1,7 +1,8 @@
 #include "ui/MainWindow.h"
-#include "tests/support/ModalWatch.h"
+#include "presentation/KeyTable.h"
+#include "support/ModalWatch.h"
+#include "support/WidgetTest.h"
 #include "ui/FlatKey.h"
-#include "ui/Keypad.h"
 #include "ui/MarginDialog.h"
 #include "ui/TapeBox.h"
 #include "ui/Twips.h"
@@ -19,6 +20,8 @@
 namespace quorvane::ui {
 namespace {
 
+using MainWindowTest = quorvane::testing::WidgetTest;
+
 using quorvane::testing::ClickButton;
 using quorvane::testing::ModalWatch;
 
@@ -26,9 +29,9 @@ using quorvane::testing::ModalWatch;
 class CountingWindow : public MainWindow {
 public:
     CountingWindow() : MainWindow(QStringList{}) {}
-    void SetTapeText(const std::string& text, std::size_t caret) override {
-        ++Refreshes;
-        MainWindow::SetTapeText(text, caret);
+    void Show(const CalcState& state, const ShowParts& parts) override {
+        Refreshes += parts.Tape;
+        MainWindow::Show(state, parts);
     }
     int Refreshes = 0;
 };
@@ -47,7 +50,7 @@ void Click(MainWindow& w, const char* name) {
     QTest::mouseClick(key, Qt::LeftButton);
 }
 
-TEST(MainWindow, WindowIsFixedAndNamed) {
+TEST_F(MainWindowTest, WindowIsFixedAndNamed) {
     MainWindow w({});
     w.show();
     EXPECT_EQ(w.windowTitle(), "Quorvane");
@@ -77,20 +80,24 @@ TEST(MainWindow, WindowIsFixedAndNamed) {
     }
 }
 
-TEST(MainWindow, EveryKeyHasItsPlaceCaptionTooltipAndColour) {
+TEST_F(MainWindowTest, EveryKeyHasItsPlaceCaptionTooltipAndColour) {
     MainWindow w({});
     ASSERT_EQ(w.Keys.size(), 29u);
-    for (const KeyDef& def : Keypad()) {
-        SCOPED_TRACE(def.Name);
-        FlatKey* key = KeyNamed(w, def.Name);
+    for (const KeyInfo& def : KeyTable) {
+        const std::string name(def.Name);
+        SCOPED_TRACE(name);
+        FlatKey* key = KeyNamed(w, name.c_str());
         ASSERT_NE(key, nullptr);
+        const auto qt = [](std::string_view s) {
+            return QString::fromUtf8(s.data(), qsizetype(s.size()));
+        };
         EXPECT_EQ(key->geometry(), QRect(Px(def.Left), Px(def.Top), 57, 25));
-        EXPECT_EQ(key->text(), QString::fromUtf8(def.Caption));
-        EXPECT_EQ(key->toolTip(), QString::fromUtf8(def.Tooltip));
-        EXPECT_EQ(key->TextColor(), def.IsNumberKey() ? QColor(0, 0, 255) : QColor(255, 0, 0));
-        EXPECT_EQ(key->accessibleName(), QString::fromUtf8(def.Caption));
-        if (*def.Tooltip) {
-            EXPECT_EQ(key->accessibleDescription(), QString::fromUtf8(def.Tooltip));
+        EXPECT_EQ(key->text(), qt(def.Caption));
+        EXPECT_EQ(key->toolTip(), qt(def.Tooltip));
+        EXPECT_EQ(key->TextColor(), IsNumberKey(def.K) ? QColor(0, 0, 255) : QColor(255, 0, 0));
+        EXPECT_EQ(key->accessibleName(), qt(def.Caption));
+        if (!def.Tooltip.empty()) {
+            EXPECT_EQ(key->accessibleDescription(), qt(def.Tooltip));
         } else {
             EXPECT_FALSE(key->accessibleDescription().isEmpty());
         }
@@ -103,7 +110,7 @@ TEST(MainWindow, EveryKeyHasItsPlaceCaptionTooltipAndColour) {
               "This sign is possibly [sign]  (Keyboard = p or P)");
 }
 
-TEST(MainWindow, HoverShowsTheRaisedEdgeAndKeepsTheColour) {
+TEST_F(MainWindowTest, HoverShowsTheRaisedEdgeAndKeepsTheColour) {
     MainWindow w({});
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -118,7 +125,7 @@ TEST(MainWindow, HoverShowsTheRaisedEdgeAndKeepsTheColour) {
     EXPECT_FALSE(key->ShowsRaisedEdge());
 }
 
-TEST(MainWindow, ClicksRunEveryKeyFamily) {
+TEST_F(MainWindowTest, ClicksRunEveryKeyFamily) {
     MainWindow w({});
     w.MarginAsker = [](int) { return std::optional<std::string>("10"); };
     w.show();
@@ -153,7 +160,7 @@ TEST(MainWindow, ClicksRunEveryKeyFamily) {
     EXPECT_EQ(BoxLines(w), (QStringList{"0", "Possibly +"}));
 }
 
-TEST(MainWindow, KeyboardMapDrivesTheSameKeys) {
+TEST_F(MainWindowTest, KeyboardMapDrivesTheSameKeys) {
     MainWindow w({});
     w.MarginAsker = [](int margin) {
         EXPECT_EQ(margin, 20);
@@ -174,7 +181,7 @@ TEST(MainWindow, KeyboardMapDrivesTheSameKeys) {
     EXPECT_EQ(BoxLines(w).last(), "Between 7.5 and 43.");
 }
 
-TEST(MainWindow, UnmappedCharactersDoNothingAtAll) {
+TEST_F(MainWindowTest, UnmappedCharactersDoNothingAtAll) {
     CountingWindow w;
     w.show();
     QTest::keyClicks(&w, QStringLiteral("12"));
@@ -189,7 +196,7 @@ TEST(MainWindow, UnmappedCharactersDoNothingAtAll) {
     EXPECT_EQ(BoxLines(w), QStringList{"12"});
 }
 
-TEST(MainWindow, BoxesNeverKeepTheFocusAndBackspaceWorksAtThem) {
+TEST_F(MainWindowTest, BoxesNeverKeepTheFocusAndBackspaceWorksAtThem) {
     MainWindow w({});
     w.show();
     QApplication::setActiveWindow(&w);
@@ -213,7 +220,7 @@ TEST(MainWindow, BoxesNeverKeepTheFocusAndBackspaceWorksAtThem) {
     EXPECT_EQ(BoxLines(w), (QStringList{"1", "+", "4"}));
 }
 
-TEST(MainWindow, CopyPutsExactlyTheShownText) {
+TEST_F(MainWindowTest, CopyPutsExactlyTheShownText) {
     MainWindow w({});
     QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
     w.Copy();
@@ -223,7 +230,7 @@ TEST(MainWindow, CopyPutsExactlyTheShownText) {
     for (char c : std::string("12+a5="))
         w.RunKey(*MapCharacter(static_cast<unsigned char>(c)));
     w.mnuCopy->trigger();
-    const QString expected = QString::fromStdString(w.Calc().DisplayText());
+    const QString expected = QString::fromStdString(w.DisplayText());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
     EXPECT_TRUE(expected.endsWith("HI: 17.5"));
     EXPECT_TRUE(expected.contains("\r\nLOW: 16.5\r\n"));
@@ -232,7 +239,7 @@ TEST(MainWindow, CopyPutsExactlyTheShownText) {
     EXPECT_EQ(data->formats(), QStringList{"text/plain"});
 }
 
-TEST(MainWindow, MenusCarryTheirCaptions) {
+TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
     MainWindow w({});
     QStringList top;
     for (QAction* a : w.menuBar->actions())
@@ -251,7 +258,7 @@ TEST(MainWindow, MenusCarryTheirCaptions) {
     EXPECT_TRUE(aboutRan);
 }
 
-TEST(MainWindow, MessagesAreTitledQuorvaneWithOkAndNoIcon) {
+TEST_F(MainWindowTest, MessagesAreTitledQuorvaneWithOkAndNoIcon) {
     MainWindow w({});
     w.show();
     ModalWatch watch;
@@ -276,7 +283,7 @@ TEST(MainWindow, MessagesAreTitledQuorvaneWithOkAndNoIcon) {
     EXPECT_EQ(BoxLines(w), (QStringList{"8", "/", "0"}));
 }
 
-TEST(MainWindow, ApproxOpensTheRealMarginDialogShowingTheMargin) {
+TEST_F(MainWindowTest, ApproxOpensTheRealMarginDialogShowingTheMargin) {
     MainWindow w({});
     w.show();
     ModalWatch watch;

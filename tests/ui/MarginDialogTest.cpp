@@ -1,4 +1,5 @@
 #include "ui/MarginDialog.h"
+#include "support/WidgetTest.h"
 #include "ui/Twips.h"
 #include "ui/UpDown.h"
 
@@ -14,6 +15,8 @@
 namespace quorvane::ui {
 namespace {
 
+using MarginDialogTest = quorvane::testing::WidgetTest;
+
 struct OpenDialog {
     MarginDialog Dialog{20, nullptr};
     OpenDialog() {
@@ -23,7 +26,7 @@ struct OpenDialog {
     QLineEdit* Box() { return Dialog.txtWithin; }
 };
 
-TEST(MarginDialog, LayoutAndFlags) {
+TEST_F(MarginDialogTest, LayoutAndFlags) {
     MarginDialog d(10, nullptr);
     EXPECT_EQ(d.windowTitle(), "Quorvane");
     EXPECT_EQ(d.size(), QSize(Px(2535), Px(1635)));
@@ -43,7 +46,7 @@ TEST(MarginDialog, LayoutAndFlags) {
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblPercent"))->text(), "%");
 }
 
-TEST(MarginDialog, TypingTakesOnlyUpToTwoDigits) {
+TEST_F(MarginDialogTest, TypingTakesOnlyUpToTwoDigits) {
     OpenDialog o;
     QTest::keyClicks(o.Box(), QStringLiteral("a.- x"));
     EXPECT_EQ(o.Box()->text(), "20");
@@ -56,7 +59,7 @@ TEST(MarginDialog, TypingTakesOnlyUpToTwoDigits) {
     EXPECT_EQ(o.Box()->text(), "1");
 }
 
-TEST(MarginDialog, PastedTextThatIsNotOneOrTwoDigitsIsRefused) {
+TEST_F(MarginDialogTest, PastedTextThatIsNotOneOrTwoDigitsIsRefused) {
     const std::pair<const char*, const char*> cases[] = {
         {"5a", "20"}, {"123", "20"}, {" 7", "20"}, {"-5", "20"}, {"7", "7"}, {"05", "05"},
     };
@@ -69,7 +72,7 @@ TEST(MarginDialog, PastedTextThatIsNotOneOrTwoDigitsIsRefused) {
     }
 }
 
-TEST(MarginDialog, SpinnerStepsWithinZeroAndNinetyNine) {
+TEST_F(MarginDialogTest, SpinnerStepsWithinZeroAndNinetyNine) {
     OpenDialog o;
     o.Box()->setText(QStringLiteral("98"));
     QTest::mouseClick(o.Dialog.updWithin->UpButton(), Qt::LeftButton);
@@ -85,7 +88,7 @@ TEST(MarginDialog, SpinnerStepsWithinZeroAndNinetyNine) {
     EXPECT_EQ(o.Box()->text(), "1");
 }
 
-TEST(MarginDialog, EnterIsOkEscapeAndCloseDoNothingCancelRejects) {
+TEST_F(MarginDialogTest, EnterIsOkEscapeAndCloseDoNothingCancelRejects) {
     {
         OpenDialog o;
         QTest::keyClick(o.Box(), Qt::Key_Escape);
@@ -109,7 +112,7 @@ TEST(MarginDialog, EnterIsOkEscapeAndCloseDoNothingCancelRejects) {
     }
 }
 
-TEST(MarginDialog, TheBoxHasTheFocusWhenItOpens) {
+TEST_F(MarginDialogTest, TheBoxHasTheFocusWhenItOpens) {
     OpenDialog o;
     QApplication::setActiveWindow(&o.Dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&o.Dialog));

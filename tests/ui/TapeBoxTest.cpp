@@ -1,4 +1,5 @@
 #include "ui/TapeBox.h"
+#include "support/WidgetTest.h"
 
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -8,13 +9,15 @@
 namespace quorvane::ui {
 namespace {
 
+using TapeBoxTest = quorvane::testing::WidgetTest;
+
 QString Expected(const std::string& text) {
     return QString::fromStdString(text).remove(QLatin1Char('\r'));
 }
 
 // The box changes only the lines that differ; whatever the change, it must end up showing
 // exactly the new text with the caret at its end.
-TEST(TapeBox, ShowsEveryTextExactlyWhateverChanged) {
+TEST_F(TapeBoxTest, ShowsEveryTextExactlyWhateverChanged) {
     TapeBox box;
     box.ShowText("0\r\n", 0);
     EXPECT_EQ(box.toPlainText(), "0\n");
@@ -55,7 +58,7 @@ TEST(TapeBox, ShowsEveryTextExactlyWhateverChanged) {
     }
 }
 
-TEST(TapeBox, CaretStandsWhereItIsPut) {
+TEST_F(TapeBoxTest, CaretStandsWhereItIsPut) {
     TapeBox box;
     box.ShowText("12\r\n+\r\n3", 5);
     EXPECT_EQ(box.textCursor().position(), 4);

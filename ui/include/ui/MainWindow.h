@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/CalcWindow.h"
-#include "presentation/Calculator.h"
+#include "engine/CalcEngine.h"
+#include "engine/CalcView.h"
+#include "engine/Key.h"
+#include "presentation/TapeRender.h"
 #include "ui/HelpSystem.h"
-#include "ui/KeyCommand.h"
 
 #include <QWidget>
 
@@ -22,14 +23,19 @@ class FlatKey;
 class TapeBox;
 
 // frmMain: the tape box, the memory indicator, the keypad of 29 flat keys, the status line and
-// the menus. It owns the calculator and hands every key to it; it holds no arithmetic.
-class MainWindow : public QWidget, public CalcWindow {
+// the menus. It owns the calculator, hands every key to it and shows what presentation makes
+// of its state; it holds no arithmetic.
+class MainWindow : public QWidget, public CalcView {
     Q_OBJECT
 public:
     explicit MainWindow(QStringList helpFolders, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Calculator& Calc() { return calculator_; }
+    const CalcEngine& Calc() const { return calculator_; }
+    // For fixtures that lay out a tape directly (tests, benchmarks).
+    CalcEngine& Calc() { return calculator_; }
+    // The tape text as last shown.
+    const std::string& DisplayText() const { return tapeText_.Text(); }
     HelpSystem& Help() { return help_; }
 
     // What "A&bout" opens; the application shell sets it.
@@ -38,13 +44,10 @@ public:
     void Copy();
     void ShowTopics();
     void ShowGettingStarted();
-    void RunKey(KeyCommand command);
+    void RunKey(Key key);
 
-    // CalcWindow
-    void SetTapeText(const std::string& text, std::size_t caret) override;
-    void SetStatusText(const std::string& text) override;
-    void SetMemoryText(const std::string& text) override;
-    void SetMemoryTooltip(const std::string& text) override;
+    // CalcView
+    void Show(const CalcState& state, const ShowParts& parts) override;
     MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) override;
     std::optional<std::string> AskMargin(int margin) override;
 
@@ -72,7 +75,8 @@ protected:
 private:
     bool HandleCharacter(const QKeyEvent& event);
 
-    Calculator calculator_;
+    CalcEngine calculator_;
+    TapeText tapeText_;
     HelpSystem help_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CalcWindow.h"
+#include "engine/CalcView.h"
 
 #include <QString>
 

@@ -5,6 +5,9 @@
 
 namespace quorvane {
 
+// The margin, in percent, of a number whose margin was never chosen.
+inline constexpr std::int16_t DefaultMargin = 20;
+
 // One entry of the tape: a number at an even index, a sign at an odd one. The memory
 // register holds one as well. Number texts follow the marker convention of NumberText.h.
 struct CalcEntry {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/KeyScript.h"
+#include "support/KeyScript.h"
 
 #include <gtest/gtest.h>
 

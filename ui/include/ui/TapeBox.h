@@ -8,7 +8,7 @@ namespace quorvane::ui {
 
 // The read-only tape box. It shows a text whose lines are separated by CR LF and keeps that
 // text exactly, for Copy. Setting a new text changes only the lines from the first one that
-// differs, so a key on a tape of 32,767 lines stays quick; the caret then goes to the end.
+// differs, so a key on a full tape of 32,768 entries stays quick; the caret then goes to the end.
 class TapeBox : public QPlainTextEdit {
     Q_OBJECT
 public:

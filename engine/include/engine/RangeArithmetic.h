@@ -29,7 +29,7 @@ CombineFailure EntryBounds(const CalcEntry& number, Bounds& bounds);
 // Range arithmetic: the accumulator combined by the sign entry ('+', '-', '*' or '/', definite
 // or possible) with the operand. A definite sign gives the smallest range holding every
 // x op y; a possible sign the smallest range holding that and the accumulator unchanged. The
-// result is exact when both bounds write the same text, a range otherwise, with Margin 20.
+// result is exact when both bounds write the same text, a range otherwise, with the default margin.
 CombineOutcome CombineRanges(const CalcEntry& accumulator, const CalcEntry& sign,
                              const CalcEntry& operand);
 

@@ -9,6 +9,10 @@ namespace quorvane {
 
 inline constexpr const char* LineBreak = "\r\n";
 
+// Appends the one-line form of a number: "Between x and y", "Approximately x (+-m%)" (the
+// margin part only when asked for) or x alone.
+void AppendNumberText(std::string& out, const CalcEntry& number, bool withMargin);
+
 // Appends the text of the entry at `index`: one line for a number or a sign, five lines
 // (LOW to HI) for a range solution that has not been shown yet.
 void AppendEntryText(std::string& out, const CalcEntry& entry, int index);
@@ -17,7 +21,7 @@ void AppendEntryText(std::string& out, const CalcEntry& entry, int index);
 std::string BuildDisplayText(const std::vector<CalcEntry>& entries);
 
 // Keeps the display text of a tape and rebuilds only from the first entry that may have
-// changed: the keys change the tape only at its end, and a 32,767-entry tape must still
+// changed: the keys change the tape only at its end, and a 32,768-entry tape must still
 // answer a key within a frame. The text is always what BuildDisplayText gives.
 class TapeText {
 public:

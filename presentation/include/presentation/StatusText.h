@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CalcEntry.h"
+#include "engine/CalcState.h"
 
 #include <string>
 
@@ -12,5 +13,9 @@ inline constexpr const char* SolutionStatus =
 // The guidance sentence for the current entry (not a fresh solution): what it is and which key
 // changes it or leads on.
 std::string StatusText(const CalcEntry& current, bool isNumber, bool editingX);
+
+// The status line for the state: the solution sentence while the current entry is a fresh
+// solution, the guidance sentence otherwise.
+std::string StatusLine(const CalcState& state);
 
 } // namespace quorvane

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/CalcEntry.h"
+#include "engine/CalcState.h"
+#include "engine/CalcView.h"
+#include "engine/Key.h"
+#include "engine/RangeArithmetic.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace quorvane {
+
+// The calculator's state and every key operation on it. Each operation changes the state and
+// then asks the view to show what changed; nothing is rendered here.
+class CalcEngine : public CalcState {
+public:
+    explicit CalcEngine(CalcView& view);
+    CalcEngine(const CalcEngine&) = delete;
+    CalcEngine& operator=(const CalcEngine&) = delete;
+
+    const CalcState& State() const { return *this; }
+
+    void InitEntry(int index);
+    void NewTape();
+    // What the main window runs when it loads: a new tape, the initial memory, the first
+    // status line. The tape box keeps its initial text until the first refresh.
+    void Load();
+
+    // Runs the key's operation, exactly as a click on it does.
+    void Press(Key key);
+
+    // Range arithmetic with its report: on a failure the user is told why, CalcError is set,
+    // and the returned entry must be discarded.
+    CalcEntry CombineEntries(const CalcEntry& accumulator, const CalcEntry& sign,
+                             const CalcEntry& operand);
+    void SolveCalculation();
+
+    void SignKey(Key key);
+    void NumberKey(Key key);
+    void Backspace();
+    void ClearCurrent();
+    void ClearCalculation();
+    void MemorySave();
+    void MemoryReturn();
+    void MemoryAdd();
+    void MemoryClear();
+
+    // The effect of the margin dialog's buttons on the current number.
+    void MarginOk(std::string_view typed);
+    void MarginCancel();
+
+    // The margin that OK stores for the typed text: the default for an empty or zero text.
+    static std::int16_t MarginFromText(std::string_view typed);
+
+    // Shows the tape and the status line; the status line ends a fresh solution's first
+    // showing by clearing its mark.
+    void RefreshDisplay();
+    // Shows the status line alone, with the same end to a fresh solution.
+    void UpdateStatus();
+
+    // For code that rewrote Entries directly (test fixtures): the next refresh shows the whole
+    // tape anew.
+    void TapeRewritten() { unchangedBelow_ = 0; }
+
+private:
+    using CalcState::Current;
+    CalcEntry& Current() { return Entries[static_cast<std::size_t>(CurrentIndex)]; }
+    void ClearSolutionMark() { Current().Solution = false; }
+    // Index of the first entry of the calculation that holds `index`.
+    int CalculationStart(int index) const;
+    // Tells the user and answers false when the tape cannot take one more entry.
+    bool RoomForOneMore();
+    // Appends a defaulted entry and makes it current.
+    void MoveToNewSlot();
+    // Takes the current (last) entry off; the one before it becomes current.
+    void RemoveLastEntry();
+    void PutCurrentInOrder();
+    void ReportFailure(CombineFailure failure);
+    void ShowMemory();
+
+    CalcView& View;
+    // Entries below this index are as the view last showed them: the keys only change the
+    // current (last) entry, append after it or take it off.
+    std::size_t unchangedBelow_ = 0;
+};
+
+} // namespace quorvane

@@ -1,0 +1,14 @@
+#include "support/WidgetTest.h"
+
+namespace quorvane::testing {
+
+void WidgetTest::SetUp() {
+    guard_.emplace();
+}
+
+void WidgetTest::TearDown() {
+    EXPECT_TRUE(guard_->Unexpected().empty()) << "unexpected modal windows:\n" << guard_->Report();
+    guard_.reset();
+}
+
+} // namespace quorvane::testing

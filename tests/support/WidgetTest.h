@@ -1,0 +1,23 @@
+#pragma once
+
+#include "support/ModalWatch.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace quorvane::testing {
+
+// The fixture of every widget test: a modal window that the test itself does not expect (no
+// ModalWatch of its own answers it) is closed, so the test goes on instead of hanging, and the
+// test fails at its end.
+class WidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    std::optional<ModalWatch> guard_;
+};
+
+} // namespace quorvane::testing
