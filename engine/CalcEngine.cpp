@@ -25,6 +25,12 @@ void CalcEngine::Load() {
 }
 
 void CalcEngine::Press(Key key) {
+    BeginStep();
+    RunKey(key);
+    EndStep();
+}
+
+void CalcEngine::RunKey(Key key) {
     if (IsNumberKey(key)) {
         NumberKey(key);
         return;
@@ -61,11 +67,16 @@ void CalcEngine::Press(Key key) {
 }
 
 void CalcEngine::RefreshDisplay() {
+    ShowTape(false);
+}
+
+void CalcEngine::ShowTape(bool memoryToo) {
     const std::size_t current = static_cast<std::size_t>(CurrentIndex);
     ShowParts parts;
     parts.Tape = true;
     parts.TapeFrom = std::min(unchangedBelow_, current);
     parts.Status = true;
+    parts.Memory = memoryToo;
     View.Show(*this, parts);
     unchangedBelow_ = current;
     ClearSolutionMark();

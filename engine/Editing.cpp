@@ -56,6 +56,7 @@ void CalcEngine::ClearCurrent() {
 }
 
 void CalcEngine::ClearCalculation() {
+    ReplaceTape({});
     NewTape();
     RefreshDisplay();
 }

@@ -4,8 +4,8 @@
 
 namespace quorvane {
 
-void CalcEngine::InitEntry(int index) {
-    CalcEntry& entry = Entries[static_cast<std::size_t>(index)];
+CalcEntry FreshEntry() {
+    CalcEntry entry;
     entry.Definitely = true;
     entry.Sign = '+';
     entry.Exactly = true;
@@ -15,6 +15,17 @@ void CalcEngine::InitEntry(int index) {
     entry.Between = false;
     entry.SpareText1 = "0";
     entry.SpareText2 = "0";
+    return entry;
+}
+
+void CalcEngine::InitEntry(int index) {
+    CalcEntry& entry = Entries[static_cast<std::size_t>(index)];
+    // The two marks stay as they were.
+    const bool spareFlag = entry.SpareFlag;
+    const bool solution = entry.Solution;
+    entry = FreshEntry();
+    entry.SpareFlag = spareFlag;
+    entry.Solution = solution;
     EditingX = true;
 }
 

@@ -3,6 +3,7 @@
 #include "presentation/KeyTable.h"
 #include "presentation/MemoryText.h"
 #include "presentation/StatusText.h"
+#include "presentation/TapeReader.h"
 #include "ui/FlatKey.h"
 #include "ui/MarginDialog.h"
 #include "ui/MessageBox.h"
@@ -49,6 +50,19 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
     menuBar->setNativeMenuBar(false);
     mnuCopy = menuBar->addAction(QStringLiteral("&Copy"));
     mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
+    mnuPaste = menuBar->addAction(QStringLiteral("&Paste"));
+    mnuPaste->setObjectName(QStringLiteral("mnuPaste"));
+    mnuPaste->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V),
+                            QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
+    actUndo = new QAction(QStringLiteral("Undo"), this);
+    actUndo->setObjectName(QStringLiteral("actUndo"));
+    actUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    addAction(actUndo);
+    actRedo = new QAction(QStringLiteral("Redo"), this);
+    actRedo->setObjectName(QStringLiteral("actRedo"));
+    actRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addAction(actRedo);
     QMenu* mnuHelp = menuBar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuTopics = mnuHelp->addAction(QStringLiteral("Topics"));
@@ -119,6 +133,9 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
     }
 
     connect(mnuCopy, &QAction::triggered, this, &MainWindow::Copy);
+    connect(mnuPaste, &QAction::triggered, this, &MainWindow::Paste);
+    connect(actUndo, &QAction::triggered, this, &MainWindow::Undo);
+    connect(actRedo, &QAction::triggered, this, &MainWindow::Redo);
     connect(mnuTopics, &QAction::triggered, this, &MainWindow::ShowTopics);
     connect(mnuGettingStarted, &QAction::triggered, this, &MainWindow::ShowGettingStarted);
     connect(mnuAbout, &QAction::triggered, this, [this] {
@@ -188,6 +205,20 @@ void MainWindow::Copy() {
     auto* data = new QMimeData;
     data->setText(ToQt(txtDisplay->ShownText()));
     clipboard->setMimeData(data);
+}
+
+void MainWindow::Paste() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const std::string text = data && data->hasText() ? data->text().toStdString() : std::string();
+    calculator_.Paste(ReadPastedText(text));
+}
+
+void MainWindow::Undo() {
+    calculator_.Undo();
+}
+
+void MainWindow::Redo() {
+    calculator_.Redo();
 }
 
 void MainWindow::ShowTopics() {

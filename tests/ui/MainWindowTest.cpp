@@ -244,9 +244,10 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
     QStringList top;
     for (QAction* a : w.menuBar->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&Copy", "&Help"}));
+    EXPECT_EQ(top, (QStringList{"&Copy", "&Paste", "&Help"}));
     EXPECT_EQ(w.mnuCopy->menu(), nullptr);
-    QMenu* help = w.menuBar->actions().at(1)->menu();
+    EXPECT_EQ(w.mnuPaste->menu(), nullptr);
+    QMenu* help = w.menuBar->actions().at(2)->menu();
     ASSERT_NE(help, nullptr);
     QStringList entries;
     for (QAction* a : help->actions())

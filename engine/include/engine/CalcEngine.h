@@ -3,10 +3,13 @@
 #include "engine/CalcEntry.h"
 #include "engine/CalcState.h"
 #include "engine/CalcView.h"
+#include "engine/History.h"
 #include "engine/Key.h"
+#include "engine/Pasted.h"
 #include "engine/RangeArithmetic.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quorvane {
@@ -27,8 +30,18 @@ public:
     // status line. The tape box keeps its initial text until the first refresh.
     void Load();
 
-    // Runs the key's operation, exactly as a click on it does.
+    // Runs the key's operation, exactly as a click on it does, as one step of the history.
     void Press(Key key);
+
+    // Puts back what the last step changed, or what the last undo put back; false when there
+    // is nothing to undo or redo.
+    bool Undo();
+    bool Redo();
+    const History& Steps() const { return history_; }
+
+    // A number becomes the current number, as MR puts one there; a tape replaces the tape.
+    // Anything else is refused with a message and changes nothing.
+    void Paste(PasteContent content);
 
     // Range arithmetic with its report: on a failure the user is told why, CalcError is set,
     // and the returned entry must be discarded.
@@ -78,11 +91,23 @@ private:
     void PutCurrentInOrder();
     void ReportFailure(CombineFailure failure);
     void ShowMemory();
+    void RunKey(Key key);
+    // A step of the history is open from Begin to End; End keeps it only if the state changed.
+    void BeginStep();
+    void EndStep();
+    // Puts `entries` in place of the tape, keeping the old one for the open step.
+    void ReplaceTape(std::vector<CalcEntry>&& entries);
+    // Exchanges the state with the other side kept in the step.
+    void Exchange(HistoryStep& step);
+    // The tape and the status line, with the memory indicator too when asked.
+    void ShowTape(bool memoryToo);
 
     CalcView& View;
     // Entries below this index are as the view last showed them: the keys only change the
     // current (last) entry, append after it or take it off.
     std::size_t unchangedBelow_ = 0;
+    History history_;
+    std::optional<HistoryStep> pending_;
 };
 
 } // namespace quorvane

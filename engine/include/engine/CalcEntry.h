@@ -26,4 +26,8 @@ struct CalcEntry {
     bool operator==(const CalcEntry&) const = default;
 };
 
+// A new entry as InitEntry leaves it: an exact zero on a number slot, a definite "+" on a sign
+// slot.
+CalcEntry FreshEntry();
+
 } // namespace quorvane

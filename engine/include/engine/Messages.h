@@ -7,5 +7,7 @@ inline constexpr const char* NoDigits = "A number must have at least one digit."
 inline constexpr const char* TooLarge = "The result is too large to calculate.";
 inline constexpr const char* TapeFull = "The tape is full. Press C to start a new calculation.";
 inline constexpr const char* OnlyNumberSaved = "Only a number can be saved.";
+inline constexpr const char* NothingToPaste =
+    "The clipboard holds no number or calculation that Quorvane can read.";
 
 } // namespace quorvane::messages

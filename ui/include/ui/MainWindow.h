@@ -42,6 +42,10 @@ public:
     std::function<void()> OnAbout;
 
     void Copy();
+    // Reads the clipboard's plain text as a number or a whole tape.
+    void Paste();
+    void Undo();
+    void Redo();
     void ShowTopics();
     void ShowGettingStarted();
     void RunKey(Key key);
@@ -58,6 +62,9 @@ public:
     QLabel* lblStatus = nullptr;
     QMenuBar* menuBar = nullptr;
     QAction* mnuCopy = nullptr;
+    QAction* mnuPaste = nullptr;
+    QAction* actUndo = nullptr; // keyboard chords only, not on the menu bar
+    QAction* actRedo = nullptr;
     QAction* mnuTopics = nullptr;
     QAction* mnuGettingStarted = nullptr;
     QAction* mnuAbout = nullptr;
