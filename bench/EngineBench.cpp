@@ -3,7 +3,10 @@
 #include "BenchSupport.h"
 #include "presentation/MemoryText.h"
 #include "presentation/StatusText.h"
+#include "presentation/TapeReader.h"
 #include "presentation/TapeRender.h"
+
+#include <fstream>
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +94,97 @@ void BM_FullDisplayText(benchmark::State& state) {
         benchmark::DoNotOptimize(BuildDisplayText(calc.Entries));
 }
 BENCHMARK(BM_FullDisplayText)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+// Undo and redo of a digit on a long tape (two operations an iteration, each with its refresh).
+void BM_UndoRedoDigit(benchmark::State& state) {
+    NullWindow window;
+    CalcEngine calc(window);
+    calc.Load();
+    FillTape(calc, static_cast<int>(state.range(0)));
+    calc.Press(Key::D7);
+    for (auto _ : state) {
+        calc.Undo();
+        calc.Redo();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_UndoRedoDigit)->Arg(1000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+// Undo and redo of C on a long tape: the tape goes back whole and is rendered anew each time.
+void BM_UndoRedoC(benchmark::State& state) {
+    NullWindow window;
+    CalcEngine calc(window);
+    calc.Load();
+    FillTape(calc, static_cast<int>(state.range(0)));
+    calc.Press(Key::C);
+    for (auto _ : state) {
+        calc.Undo();
+        calc.Redo();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_UndoRedoC)->Arg(1000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+// The copy of a full tape of 32,768 entries.
+std::string FullTapeCopy() {
+    NullWindow window;
+    CalcEngine calc(window);
+    calc.Load();
+    FillTape(calc, CalcState::MaxEntries - 1);
+    calc.Press(Key::Plus);
+    return BuildDisplayText(calc.Entries);
+}
+
+// Reading a full tape's copy alone, and pasting it (reading, replacing the tape, rendering it).
+void BM_ReadFullTape(benchmark::State& state) {
+    const std::string text = FullTapeCopy();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadPastedText(text).Entries.data());
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(text.size()));
+}
+BENCHMARK(BM_ReadFullTape)->Unit(benchmark::kMillisecond);
+
+void BM_PasteFullTape(benchmark::State& state) {
+    const std::string text = FullTapeCopy();
+    NullWindow window;
+    CalcEngine calc(window);
+    calc.Load();
+    for (auto _ : state) {
+        calc.Paste(ReadPastedText(text));
+        state.PauseTiming();
+        calc.Press(Key::C);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteFullTape)->Unit(benchmark::kMillisecond);
+
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096;
+}
+
+// What the history holds after 1,000 C presses, each on a full tape pasted anew: each C keeps
+// a whole tape, and the 64 MiB budget drops the oldest.
+void BM_HistoryAfterThousandC(benchmark::State& state) {
+    const std::string text = FullTapeCopy();
+    for (auto _ : state) {
+        NullWindow window;
+        CalcEngine calc(window);
+        calc.Load();
+        const std::size_t before = ResidentBytes();
+        for (int i = 0; i < 1000; ++i) {
+            calc.Paste(ReadPastedText(text));
+            calc.Press(Key::C);
+        }
+        state.counters["history_MiB"] = double(calc.Steps().Bytes()) / (1 << 20);
+        state.counters["steps"] = double(calc.Steps().Steps());
+        state.counters["resident_growth_MiB"] = double(ResidentBytes() - before) / (1 << 20);
+    }
+}
+BENCHMARK(BM_HistoryAfterThousandC)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quorvane::bench

@@ -80,6 +80,40 @@ int main(int argc, char* argv[]) {
                     Percentile(times, 0.95), Percentile(times, 0.99),
                     *std::max_element(times.begin(), times.end()), double(counter.Paints) / keys);
     }
+    // Paste of a full tape's copy from the clipboard, then C, then its undo: each to the window
+    // painted.
+    {
+        quorvane::ui::MainWindow window({});
+        window.show();
+        quorvane::bench::FillTape(window.Calc(), quorvane::CalcState::MaxEntries - 1);
+        window.RunKey(quorvane::Key::Plus);
+        QApplication::processEvents();
+        window.Copy();
+        const std::string copy = window.DisplayText();
+        std::vector<double> paste, undo;
+        for (int round = 0; round < 5; ++round) {
+            window.RunKey(quorvane::Key::C);
+            QApplication::processEvents();
+            QElapsedTimer timer;
+            timer.start();
+            window.Paste();
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+            paste.push_back(double(timer.nsecsElapsed()) / 1e6);
+            window.RunKey(quorvane::Key::C);
+            QApplication::processEvents();
+            timer.start();
+            window.Undo();
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+            undo.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        if (window.txtDisplay->ShownText() != copy)
+            ++failures;
+        std::printf("paste of a 32,768-entry tape: median %.1f ms; undo of C on it: median %.1f "
+                    "ms\n",
+                    Percentile(paste, 0.5), Percentile(undo, 0.5));
+    }
     if (failures)
         std::printf("the tape box did not show the display text\n");
     return failures ? 1 : 0;

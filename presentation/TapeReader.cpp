@@ -21,6 +21,9 @@ bool IsNumberBody(std::string_view body) {
     std::size_t i = 0;
     if (i < body.size() && body[i] == '-')
         ++i;
+    // Neither typing nor solving leads a number with a zero.
+    if (i < body.size() && body[i] == '0')
+        return false;
     bool digits = false;
     while (i < body.size() && IsDigit(body[i])) {
         ++i;
@@ -115,8 +118,8 @@ std::optional<CalcEntry> SignLine(std::string_view line) {
     return entry;
 }
 
-constexpr std::array<std::string_view, 5> BlockLabels = {"LOW: ", "LOW-AVG: ", "AVG: ",
-                                                         "HI-AVG: ", "HI: "};
+constexpr std::array<std::string_view, 5> BlockLabels = {
+    "LOW: ", "LOW-AVG: ", "AVG: ", "HI-AVG: ", "HI: "};
 
 // The five lines LOW to HI of a range solution, exactly as the tape shows them, as one range.
 std::optional<CalcEntry> SolutionBlock(const std::vector<std::string_view>& lines,
@@ -156,7 +159,8 @@ std::optional<std::vector<std::string_view>> Lines(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
         if (end != std::string_view::npos && line.ends_with('\r'))
             line.remove_suffix(1);
         if (line.find('\r') != std::string_view::npos)
@@ -205,13 +209,9 @@ std::optional<std::string> NumberTextOf(std::string_view shown) {
     return text;
 }
 
-PasteContent ReadPastedText(std::string_view text) {
-    if (text.empty() || text.size() > MaxPastedBytes)
-        return Unreadable();
-    if (text.ends_with("\r\n"))
-        text.remove_suffix(2);
-    else if (text.ends_with('\n'))
-        text.remove_suffix(1);
+namespace {
+
+PasteContent ReadLines(std::string_view text) {
     std::optional<std::vector<std::string_view>> split = Lines(text);
     if (!split)
         return Unreadable();
@@ -261,6 +261,21 @@ PasteContent ReadPastedText(std::string_view text) {
     }
     if (count > static_cast<std::size_t>(CalcState::MaxEntries))
         return {PasteKind::TooLong, {}};
+    return content;
+}
+
+} // namespace
+
+PasteContent ReadPastedText(std::string_view text) {
+    if (text.empty() || text.size() > MaxPastedBytes)
+        return Unreadable();
+    // Copy ends without a line break, so a last empty line is a number that shows as nothing
+    // (". 0"); only when that reading fails is the break taken as one added after the copy.
+    PasteContent content = ReadLines(text);
+    if (content.Kind == PasteKind::Unreadable && text.ends_with('\n')) {
+        text.remove_suffix(text.ends_with("\r\n") ? 2 : 1);
+        content = ReadLines(text);
+    }
     return content;
 }
 

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     std::uint64_t solutions = 0;
     std::uint64_t messages = 0;
     std::size_t longest = 0;
+    std::uint64_t undos = 0;
+    std::uint64_t pastes = 0;
     for (std::uint64_t e = 0; done < keys; ++e) {
         const std::uint64_t count = std::min(episode, keys - done);
         const std::uint64_t episodeSeed = seed * 1'000'003 + e;
@@ -41,13 +43,16 @@ int main(int argc, char** argv) {
         solutions += driver.Solutions();
         messages += driver.Messages();
         longest = std::max(longest, driver.LongestTape());
+        undos += driver.Undos();
+        pastes += driver.Pastes();
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("random keys: seed %llu, %llu keys, %.1f s, no failure (%llu solutions, %llu "
-                "messages, longest tape %zu entries)\n",
+    std::printf("random keys: seed %llu, %llu actions, %.1f s, no failure (%llu solutions, %llu "
+                "messages, %llu undos, %llu pastes, longest tape %zu entries)\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(done),
                 seconds, static_cast<unsigned long long>(solutions),
-                static_cast<unsigned long long>(messages), longest);
+                static_cast<unsigned long long>(messages), static_cast<unsigned long long>(undos),
+                static_cast<unsigned long long>(pastes), longest);
     return 0;
 }

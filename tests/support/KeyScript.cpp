@@ -1,6 +1,8 @@
 #include "support/KeyScript.h"
 
 #include "presentation/KeyTable.h"
+#include "presentation/TapeReader.h"
+#include "support/RandomKeys.h"
 
 #include <stdexcept>
 
@@ -49,6 +51,19 @@ void Type(CalcEngine& calculator, FakeWindow& window, std::string_view script) {
             else
                 window.MarginAnswers.push_back(std::string(answer));
             Press(calculator, Key::Approx);
+            continue;
+        }
+        if (token == "Undo" || token == "Redo") {
+            token == "Undo" ? calculator.Undo() : calculator.Redo();
+            continue;
+        }
+        if (token.starts_with("Paste")) {
+            // The tape's own copy, damaged by the seed after "~" if one is given.
+            std::string text = window.TapeText;
+            if (token.starts_with("Paste~"))
+                text = Damage(text,
+                              static_cast<std::uint32_t>(std::stoul(std::string(token.substr(6)))));
+            calculator.Paste(ReadPastedText(text));
             continue;
         }
         std::optional<Key> key = KeyOfToken(token);

@@ -24,7 +24,8 @@ std::string TokenOf(Key key);
 // them one by one ("12.5"); "A:10" answers the margin dialog with OK and "10", "A:" with OK and
 // an empty box, "A:cancel" with Cancel; any other token is a key's caption ("Back", "CE", "C",
 // "MS", "MR", "M+", "MC", "+", "=") or a character of the keyboard map ("E", "A", "B", "N",
-// "D", "P").
+// "D", "P"); "Undo" and "Redo" undo and redo; "Paste" pastes the tape's own copy and
+// "Paste~N" that copy damaged with seed N.
 void Type(CalcEngine& calculator, FakeWindow& window, std::string_view script);
 
 // A calculator on a fake window, loaded as the main window loads it.

@@ -1,6 +1,7 @@
 #include "support/RandomKeys.h"
 
 #include "engine/Messages.h"
+#include "presentation/TapeReader.h"
 #include "presentation/TapeRender.h"
 
 #include <algorithm>
@@ -14,8 +15,9 @@ bool IsNumberText(const std::string& text) {
 }
 
 bool IsAllowedMessage(const std::string& text) {
-    for (const char* allowed : {messages::DivisionByZero, messages::NoDigits, messages::TooLarge,
-                                messages::TapeFull, messages::OnlyNumberSaved})
+    for (const char* allowed :
+         {messages::DivisionByZero, messages::NoDigits, messages::TooLarge, messages::TapeFull,
+          messages::OnlyNumberSaved, messages::NothingToPaste})
         if (text == allowed)
             return true;
     return false;
@@ -36,11 +38,18 @@ std::size_t ExpectedLines(const std::vector<CalcEntry>& entries) {
 std::vector<Action> RandomActions(std::uint64_t seed, std::size_t count,
                                   const std::vector<int>& weights) {
     std::mt19937_64 random(seed);
-    std::vector<int> w = weights.empty() ? std::vector<int>(KeyCount, 1) : weights;
-    std::discrete_distribution<int> key(w.begin(), w.end());
+    // Every key alike, and each of undo, redo and the two pastes as often as one key.
+    std::vector<int> w = weights.empty() ? std::vector<int>(KeyCount + 4, 1) : weights;
+    std::discrete_distribution<int> pick(w.begin(), w.end());
     std::vector<Action> actions(count);
     for (Action& a : actions) {
-        a.K = static_cast<Key>(key(random));
+        const int k = pick(random);
+        if (k >= KeyCount) {
+            a = Action::Other(static_cast<Act>(k - KeyCount + 1),
+                              static_cast<std::uint32_t>(random()));
+            continue;
+        }
+        a.K = static_cast<Key>(k);
         if (a.K != Key::Approx)
             continue;
         a.MarginOk = random() % 4 != 0;
@@ -56,12 +65,67 @@ std::string Describe(const std::vector<Action>& actions) {
     for (const Action& a : actions) {
         if (!script.empty())
             script += ' ';
-        if (a.K == Key::Approx)
-            script += "A:" + (a.MarginOk ? a.MarginText : std::string("cancel"));
-        else
-            script += TokenOf(a.K);
+        switch (a.What) {
+        case Act::Press:
+            if (a.K == Key::Approx)
+                script += "A:" + (a.MarginOk ? a.MarginText : std::string("cancel"));
+            else
+                script += TokenOf(a.K);
+            break;
+        case Act::Undo:
+            script += "Undo";
+            break;
+        case Act::Redo:
+            script += "Redo";
+            break;
+        case Act::PasteCopy:
+            script += "Paste";
+            break;
+        case Act::PasteDamaged:
+            script += "Paste~" + std::to_string(a.Damage);
+            break;
+        }
     }
     return script;
+}
+
+std::string Damage(std::string text, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    static constexpr std::string_view pieces =
+        "0123456789.,-+*/=E \r\nLOWHIAVG:BetweenandPossibly()%";
+    const int changes = 1 + static_cast<int>(random() % 3);
+    for (int c = 0; c < changes; ++c) {
+        const std::size_t at = text.empty() ? 0 : random() % text.size();
+        const char piece = pieces[random() % pieces.size()];
+        const std::size_t lineStart =
+            text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+        std::size_t lineEnd = text.find('\n', at);
+        if (lineEnd == std::string::npos)
+            lineEnd = text.size();
+        switch (random() % 6) {
+        case 0:
+            if (!text.empty())
+                text.erase(at, 1);
+            break;
+        case 1:
+            text.insert(at, 1, piece);
+            break;
+        case 2:
+            if (!text.empty())
+                text[at] = piece;
+            break;
+        case 3: // the line doubled
+            text.insert(lineStart, text.substr(lineStart, lineEnd - lineStart) + "\r\n");
+            break;
+        case 4: // the line dropped, with its break
+            text.erase(lineStart, std::min(text.size(), lineEnd + 1) - lineStart);
+            break;
+        default:
+            text.resize(at);
+            break;
+        }
+    }
+    return text;
 }
 
 void KeyDriver::CheckingWindow::Show(const CalcState& state, const ShowParts& parts) {
@@ -90,8 +154,17 @@ MessageAnswer KeyDriver::CheckingWindow::ShowMessage(const std::string& text,
     return FakeWindow::ShowMessage(text, buttons);
 }
 
+namespace {
+
+// The history is checked against whole copies of the state while the tape is this short.
+constexpr std::size_t ModelledTape = 1000;
+constexpr std::size_t ModelledStates = 64;
+
+} // namespace
+
 KeyDriver::KeyDriver() : calc_(window_) {
     calc_.Load();
+    states_.push_back(calc_.State());
 }
 
 std::optional<std::string> KeyDriver::CheckState(bool full) const {
@@ -128,19 +201,115 @@ std::optional<std::string> KeyDriver::CheckState(bool full) const {
     return std::nullopt;
 }
 
+std::optional<std::string> KeyDriver::CheckHistory(const CalcState& before, std::size_t stepsBefore,
+                                                   std::size_t undoBefore, bool mayChange) {
+    const History& history = calc_.Steps();
+    const bool changed = !(calc_.State() == before);
+    if (!changed) {
+        if (history.Steps() != stepsBefore || history.UndoSteps() != undoBefore)
+            return "a step was recorded for an action that changed nothing";
+        return std::nullopt;
+    }
+    if (!mayChange)
+        return "a refused paste changed the state";
+    if (history.UndoSteps() != history.Steps() || history.Steps() > undoBefore + 1)
+        return "a change was not recorded as the newest step";
+    // The states after undoBefore are gone; the new one follows it.
+    const std::size_t base = stepsBefore + 1 - states_.size();
+    states_.resize(undoBefore >= base ? undoBefore - base + 1 : 0);
+    states_.push_back(calc_.State());
+    while (states_.size() > ModelledStates || states_.size() > history.Steps() + 1)
+        states_.pop_front();
+    return std::nullopt;
+}
+
+std::optional<std::string> KeyDriver::PasteText(const std::string& text) {
+    const bool model = calc_.Entries.size() <= ModelledTape;
+    const CalcState before = model ? calc_.State() : CalcState{};
+    const std::size_t steps = calc_.Steps().Steps();
+    const std::size_t undo = calc_.Steps().UndoSteps();
+    const std::size_t messages = window_.Messages.size();
+    calc_.Paste(ReadPastedText(text));
+    ++pastes_;
+    if (!window_.Problem.empty())
+        return window_.Problem;
+    const bool refused = window_.Messages.size() != messages;
+    if (refused && (calc_.Steps().Steps() != steps || calc_.Steps().UndoSteps() != undo))
+        return "a refused paste recorded a step";
+    if (model)
+        return CheckHistory(before, steps, undo, !refused);
+    states_.clear();
+    return std::nullopt;
+}
+
 std::optional<std::string> KeyDriver::Press(const Action& action) {
-    window_.MarginAnswers.clear();
-    if (action.MarginOk)
-        window_.MarginAnswers.push_back(action.MarginText);
-    else
-        window_.MarginAnswers.push_back(std::nullopt);
-    const std::size_t before = calc_.Entries.size();
-    testing::Press(calc_, action.K);
-    if (action.K == Key::Equals && calc_.Entries.size() == before + 2)
-        ++solutions_;
+    const bool model = calc_.Entries.size() <= ModelledTape;
+    const CalcState before = model ? calc_.State() : CalcState{};
+    const std::size_t steps = calc_.Steps().Steps();
+    const std::size_t undo = calc_.Steps().UndoSteps();
+    const std::size_t base = steps + 1 - std::min(states_.size(), steps + 1);
+    // The state at history position i, where the driver still holds it.
+    auto expectState = [&](std::size_t i, const char* what) -> std::optional<std::string> {
+        if (!model || states_.empty() || i < base || i - base >= states_.size())
+            return std::nullopt;
+        if (!(calc_.State() == states_[i - base]))
+            return std::string(what) + " did not give back the state of step " + std::to_string(i);
+        return std::nullopt;
+    };
+
+    std::optional<std::string> problem;
+    switch (action.What) {
+    case Act::Press: {
+        window_.MarginAnswers.clear();
+        if (action.MarginOk)
+            window_.MarginAnswers.push_back(action.MarginText);
+        else
+            window_.MarginAnswers.push_back(std::nullopt);
+        const std::size_t length = calc_.Entries.size();
+        testing::Press(calc_, action.K);
+        if (action.K == Key::Equals && calc_.Entries.size() == length + 2)
+            ++solutions_;
+        if (window_.Problem.empty() && model)
+            problem = CheckHistory(before, steps, undo, true);
+        break;
+    }
+    case Act::Undo:
+        ++undos_;
+        if (calc_.Undo() != (undo > 0))
+            problem = "undo answered wrongly whether there was a step";
+        else if (undo > 0)
+            problem = expectState(undo - 1, "undo");
+        else if (model && !(calc_.State() == before))
+            problem = "undo with nothing to undo changed the state";
+        break;
+    case Act::Redo:
+        if (calc_.Redo() != (undo < steps))
+            problem = "redo answered wrongly whether there was a step";
+        else if (undo < steps)
+            problem = expectState(undo + 1, "redo");
+        else if (model && !(calc_.State() == before))
+            problem = "redo with nothing to redo changed the state";
+        break;
+    case Act::PasteCopy: {
+        // Copy takes the box's text; before the first refresh that is its initial text.
+        const std::string copy = window_.TapeText;
+        const bool initial = window_.Refreshes == 0;
+        problem = PasteText(copy);
+        if (!problem && !initial && window_.TapeText != copy)
+            problem = "a paste of the tape's own copy shows another text";
+        break;
+    }
+    case Act::PasteDamaged:
+        problem = PasteText(Damage(window_.TapeText, action.Damage));
+        break;
+    }
+    if (!model)
+        states_.clear();
     longest_ = std::max(longest_, calc_.Entries.size());
     if (!window_.Problem.empty())
         return window_.Problem;
+    if (problem)
+        return problem;
     return CheckState(window_.CheckDisplay);
 }
 

@@ -5,6 +5,7 @@
 #include "support/KeyScript.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,25 +13,47 @@
 
 namespace quorvane::testing {
 
-// One press of a key; for Approx. also the answer of the margin dialog.
+// What the driver does next: press a key, undo, redo, or paste its own copy of the tape as it
+// is or damaged.
+enum class Act : std::uint8_t { Press, Undo, Redo, PasteCopy, PasteDamaged };
+
+// One action; for Approx. also the answer of the margin dialog, for a damaged paste the seed
+// of the damage.
 struct Action {
     Action(Key k = Key::D0, bool marginOk = true, std::string marginText = {})
         : K(k), MarginOk(marginOk), MarginText(std::move(marginText)) {}
+    static Action Other(Act what, std::uint32_t damage = 0) {
+        Action a;
+        a.What = what;
+        a.Damage = damage;
+        return a;
+    }
+    Act What = Act::Press;
     Key K;
     bool MarginOk;
     std::string MarginText; // zero to two digits
+    std::uint32_t Damage = 0;
 };
 
-// Random presses of the 29 keys. `weights` (29 values) favour some keys; empty means alike.
+// Random actions. `weights` (29 values) favour some keys and leave out undo, redo and paste;
+// empty means every key alike, with undo, redo and the two pastes as often as a key each.
 std::vector<Action> RandomActions(std::uint64_t seed, std::size_t count,
                                   const std::vector<int>& weights = {});
 
-// The actions as a key script of the kind Type() reads.
+// The actions as a script: keys as Type() reads them, then "Undo", "Redo", "Paste" and
+// "Paste~seed" for a damaged paste.
 std::string Describe(const std::vector<Action>& actions);
 
-// Presses keys on a fresh calculator and checks after every key what must always hold: the
+// A copy of a tape with one to three random changes: characters deleted, inserted or replaced,
+// lines doubled, dropped or swapped, the end cut off.
+std::string Damage(std::string text, std::uint32_t seed);
+
+// Presses keys on a fresh calculator and checks after every action what must always hold: the
 // tape's shape, its number texts and the memory's, the tape limit, the display text (against
-// a full rendering) and that every message shown is one the calculator may show.
+// a full rendering) and that every message shown is one the calculator may show. It also
+// keeps the states the history must give back: an undo returns exactly the earlier state, a
+// redo the later one, an action that changes nothing records no step, a paste of the tape's
+// own copy shows the same text again, and a refused paste changes nothing.
 class KeyDriver {
 public:
     KeyDriver();
@@ -42,9 +65,14 @@ public:
                                                            std::size_t fullCheckEvery = 1);
 
     CalcEngine& Calc() { return calc_; }
+    const FakeWindow& Window() const { return window_; }
     std::size_t Messages() const { return window_.Messages.size(); }
     std::size_t Solutions() const { return solutions_; }
     std::size_t LongestTape() const { return longest_; }
+    std::size_t Undos() const { return undos_; }
+    std::size_t Pastes() const { return pastes_; }
+    // Pastes a text as the main window pastes the clipboard's, with every check.
+    std::optional<std::string> PasteText(const std::string& text);
 
 private:
     struct CheckingWindow : FakeWindow {
@@ -54,11 +82,17 @@ private:
         MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) override;
     };
     std::optional<std::string> CheckState(bool full) const;
+    std::optional<std::string> CheckHistory(const CalcState& before, std::size_t stepsBefore,
+                                            std::size_t undoBefore, bool mayChange);
 
     CheckingWindow window_;
     CalcEngine calc_;
     std::size_t solutions_ = 0;
     std::size_t longest_ = 1;
+    std::size_t undos_ = 0;
+    std::size_t pastes_ = 0;
+    // The states at history positions [Steps() + 1 - size, Steps()], the newest few only.
+    std::deque<CalcState> states_;
 };
 
 // Shortens a failing run: drops chunks of actions while `fails` still holds (by default: the

@@ -239,6 +239,47 @@ TEST_F(MainWindowTest, CopyPutsExactlyTheShownText) {
     EXPECT_EQ(data->formats(), QStringList{"text/plain"});
 }
 
+TEST_F(MainWindowTest, UndoRedoAndPasteByTheirChordsAndTheMenu) {
+    MainWindow w({});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClicks(&w, QStringLiteral("12+3"));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BoxLines(w), (QStringList{"12", "+"}));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(BoxLines(w), (QStringList{"12", "+", "3"}));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(BoxLines(w), (QStringList{"12", "+", "3"}));
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("5\r\n*\r\nApproximately 2 (+-10%)"));
+    QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(BoxLines(w), (QStringList{"5", "*", "Approximately 2 (+-10%)"}));
+    clipboard->setText(QStringLiteral("7"));
+    QTest::keyClick(&w, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(BoxLines(w), (QStringList{"5", "*", "7"}));
+    clipboard->setText(QStringLiteral("Between 1 and 2"));
+    w.mnuPaste->trigger();
+    EXPECT_EQ(BoxLines(w), (QStringList{"5", "*", "Between 1 and 2"}));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BoxLines(w), (QStringList{"5", "*", "Approximately 2 (+-10%)"}));
+
+    // A clipboard Quorvane cannot read: the message, and nothing changes.
+    ModalWatch watch;
+    QString text;
+    QString title;
+    watch.Expect(ClickButton(QStringLiteral("OK"), &text, &title));
+    clipboard->setText(QStringLiteral("twelve"));
+    QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_EQ(text, "The clipboard holds no number or calculation that Quorvane can read.");
+    EXPECT_EQ(title, "Quorvane");
+    EXPECT_EQ(BoxLines(w), (QStringList{"5", "*", "Approximately 2 (+-10%)"}));
+}
+
 TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
     MainWindow w({});
     QStringList top;

@@ -1,0 +1,180 @@
+#include "presentation/MemoryText.h"
+#include "presentation/StatusText.h"
+#include "presentation/TapeReader.h"
+#include "presentation/TapeRender.h"
+#include "support/Scenario.h"
+
+namespace quorvane::testing {
+namespace {
+
+// After an undo or redo the window shows the restored state as after any key.
+void ExpectShown(const Rig& rig) {
+    const CalcState& s = rig.Calc.State();
+    EXPECT_EQ(rig.Window.TapeText, BuildDisplayText(s.Entries));
+    EXPECT_EQ(rig.Window.Caret, rig.Window.TapeText.size());
+    EXPECT_EQ(rig.Window.StatusText, StatusLine(s));
+    EXPECT_EQ(rig.Window.MemoryText, MemoryIndicatorText(s));
+    EXPECT_EQ(rig.Window.MemoryTooltip, MemoryTooltip(s));
+}
+
+TEST(Undo, EachKeyFamilyIsUndoneAndRedoneWhole) {
+    struct Case {
+        const char* Before;
+        const char* Key;
+    };
+    const Case cases[] = {
+        {"12", "3"},
+        {"12", "."},
+        {"B 5 N", "7"},
+        {"5 A:10", "E"},
+        {"5", "A:10"}, // the margin dialog's OK belongs to the Approx. step
+        {"5 A:10", "A:cancel"},
+        {"5", "B"},
+        {"B 5", "N"},
+        {"5 +", "P"},
+        {"5 + P", "D"},
+        {"5", "+"},
+        {"5 + 3", "="},
+        {"B 1 N 2 + 1", "="}, // a range solution
+        {"123", "Back"},
+        {"5 +", "Back"},
+        {"5 + 3", "CE"},
+        {"5 + 3 = + 2", "C"},
+        {"12", "MS"},
+        {"12 A:10 MS + 3", "MR"},
+        {"12 MS 5", "M+"},
+        {"12 MS", "MC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Before) + " | " + c.Key);
+        Rig rig;
+        rig.Type(c.Before);
+        const CalcState before = rig.Calc.State();
+        const std::size_t steps = rig.Calc.Steps().UndoSteps();
+        rig.Type(c.Key);
+        const CalcState after = rig.Calc.State();
+        ASSERT_FALSE(after == before);
+        EXPECT_EQ(rig.Calc.Steps().UndoSteps(), steps + 1);
+
+        EXPECT_TRUE(rig.Calc.Undo());
+        EXPECT_EQ(rig.Calc.State(), before);
+        ExpectShown(rig);
+        EXPECT_TRUE(rig.Calc.Redo());
+        EXPECT_EQ(rig.Calc.State(), after);
+        ExpectShown(rig);
+        EXPECT_FALSE(rig.Calc.Redo());
+    }
+}
+
+TEST(Undo, ActionsThatChangeNothingRecordNoStep) {
+    const char* cases[] = {
+        "0",       // a zero on the untouched zero
+        "=",       // refused by its guard
+        "5 N",     // And on a number that is no range
+        "5 + MS",  // a message alone
+        "8 / 0 =", // "=" taken off again after the message
+        "5 + D",   // already definite
+        "5 Paste", // the same number again
+    };
+    for (const char* keys : cases) {
+        SCOPED_TRACE(keys);
+        Rig rig;
+        std::string script = keys;
+        const std::size_t last = script.rfind(' ');
+        rig.Type(last == std::string::npos ? "" : script.substr(0, last));
+        const CalcState before = rig.Calc.State();
+        const std::size_t steps = rig.Calc.Steps().Steps();
+        rig.Type(last == std::string::npos ? script : script.substr(last + 1));
+        EXPECT_EQ(rig.Calc.State(), before);
+        EXPECT_EQ(rig.Calc.Steps().Steps(), steps);
+    }
+}
+
+TEST(Undo, WithNothingToUndoOrRedoNothingIsShown) {
+    Rig rig;
+    const int shows = rig.Window.Shows;
+    EXPECT_FALSE(rig.Calc.Undo());
+    EXPECT_FALSE(rig.Calc.Redo());
+    EXPECT_EQ(rig.Window.Shows, shows);
+}
+
+TEST(Undo, ANewStepAfterAnUndoDropsTheRedoSteps) {
+    Rig rig;
+    rig.Type("1 2 3 Undo Undo 4");
+    EXPECT_FALSE(rig.Calc.Redo());
+    EXPECT_EQ(rig.Window.TapeLines(), std::vector<std::string>{"14"});
+    rig.Type("Undo Undo");
+    EXPECT_EQ(rig.Window.TapeLines(), std::vector<std::string>{"0"});
+    rig.Type("Redo Redo");
+    EXPECT_EQ(rig.Window.TapeLines(), std::vector<std::string>{"14"});
+}
+
+TEST(Undo, ReachesBackOverTheWholeSession) {
+    Rig rig;
+    std::vector<CalcState> states = {rig.Calc.State()};
+    const char* keys[] = {"1", "+", "B", "2", "N", "5", "*", "A:10", "3", "=", "MS", "C", "MR"};
+    for (int round = 0; round < 20; ++round)
+        for (const char* k : keys) {
+            rig.Type(k);
+            states.push_back(rig.Calc.State());
+        }
+    ASSERT_EQ(rig.Calc.Steps().UndoSteps(), states.size() - 1);
+    for (std::size_t i = states.size() - 1; i-- > 0;) {
+        ASSERT_TRUE(rig.Calc.Undo());
+        ASSERT_EQ(rig.Calc.State(), states[i]) << i;
+    }
+    EXPECT_FALSE(rig.Calc.Undo());
+    while (rig.Calc.Redo()) {
+    }
+    EXPECT_EQ(rig.Calc.State(), states.back());
+    ExpectShown(rig);
+}
+
+TEST(Undo, CMovesALongTapeIntoItsStep) {
+    Rig rig;
+    std::string script;
+    for (int i = 0; i < 2000; ++i)
+        script += "7 + ";
+    rig.Type(script + "1");
+    const CalcState before = rig.Calc.State();
+    const std::string shown = rig.Window.TapeText;
+    const std::size_t bytes = rig.Calc.Steps().Bytes();
+    rig.Type("C");
+    // The step holds the old tape itself: about its size, not a copy per key.
+    EXPECT_GE(rig.Calc.Steps().Bytes() - bytes, 4001 * sizeof(CalcEntry));
+    EXPECT_LT(rig.Calc.Steps().Bytes() - bytes, 4001 * (sizeof(CalcEntry) + 64));
+    EXPECT_EQ(rig.Window.TapeLines(), std::vector<std::string>{"0"});
+    ASSERT_TRUE(rig.Calc.Undo());
+    EXPECT_EQ(rig.Calc.State(), before);
+    EXPECT_EQ(rig.Window.TapeText, shown);
+    ASSERT_TRUE(rig.Calc.Redo());
+    EXPECT_EQ(rig.Window.TapeLines(), std::vector<std::string>{"0"});
+}
+
+TEST(History, DropsTheOldestStepsOverBudget) {
+    HistoryStep big;
+    big.Tail.assign(100, FreshEntry());
+    const std::size_t one = History::StepBytes(big);
+    History history(3 * one + one / 2);
+    for (int i = 0; i < 5; ++i) {
+        HistoryStep step = big;
+        step.From = static_cast<std::size_t>(i);
+        history.Push(std::move(step));
+        EXPECT_LE(history.Bytes(), 3 * one + one / 2);
+    }
+    EXPECT_EQ(history.Steps(), 3u);
+    EXPECT_EQ(history.UndoSteps(), 3u);
+    EXPECT_EQ(history.NextUndo()->From, 4u); // the newest are kept
+    history.Undone();
+    history.Undone();
+    history.Undone();
+    EXPECT_EQ(history.NextUndo(), nullptr);
+    EXPECT_EQ(history.NextRedo()->From, 2u);
+    history.Push(HistoryStep{}); // drops every step that could have been redone
+    EXPECT_EQ(history.Steps(), 1u);
+    EXPECT_EQ(history.NextRedo(), nullptr);
+    EXPECT_EQ(history.Bytes(), History::StepBytes(HistoryStep{}));
+}
+
+} // namespace
+} // namespace quorvane::testing
