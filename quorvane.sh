@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 mode=${1:-}
 case "$mode" in run|test|long) ;; *) echo "usage: $0 run|test|long" >&2; exit 2 ;; esac
 
-packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev libxcb1-dev fontconfig fonts-dejavu-core locales xvfb xauth)
 
 missing=()

@@ -4,6 +4,7 @@
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -70,6 +71,7 @@ AboutSplash::AboutSplash(bool splashMode, int splashInterval, QWidget* owner)
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->SetHoverEdge(false);
     cmdClose->setAccessibleName(QStringLiteral("Close"));
+    cmdClose->setAccessibleDescription(QStringLiteral("Closes the About window"));
     place(cmdClose, 6120, 2520, 495, 255);
     connect(cmdClose, &ui::FlatKey::clicked, this, &QDialog::accept);
 
@@ -88,7 +90,19 @@ AboutSplash::AboutSplash(bool splashMode, int splashInterval, QWidget* owner)
     } else {
         tmrUnload->setInterval(0);
         cmdClose->show();
+        // Without a mouse: the focus starts on Close, and Space presses it.
+        cmdClose->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void AboutSplash::keyPressEvent(QKeyEvent* event) {
+    // Escape would end the dialog by itself: the splash must run its time and then bring the
+    // main window, and About is left by its Close button alone.
+    if (event->key() == Qt::Key_Escape || splashMode_) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void AboutSplash::closeEvent(QCloseEvent* event) {

@@ -1,40 +1,101 @@
 // Writes the pictures in docs/: the main window after the typical calculation
-// (12 + Approx. with 10, 5, =), the splash and the Getting Started help topic. Run it under Xvfb or
-// the offscreen platform:
-//   quorvane_screenshot OUTPUT_FOLDER
+// (12 + Approx. with 10, 5, =), the splash, the Getting Started help topic, the window with the
+// keyboard focus on a key, the window in a dark palette, and with --scale2 the window at a
+// scale factor of 2. Run it under Xvfb or the offscreen platform:
+//   quorvane_screenshot OUTPUT_FOLDER [--scale2]
 #include "app/AboutSplash.h"
 #include "presentation/KeyTable.h"
+#include "ui/FlatKey.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<quorvane::ui::MainWindow> TypicalWindow() {
+    // The help as the program finds it in the build tree.
+    auto window = std::make_unique<quorvane::ui::MainWindow>(
+        QStringList{QCoreApplication::applicationDirPath() + QStringLiteral("/../app")});
+    window->MarginAsker = [](int) { return std::optional<std::string>("10"); };
+    window->show();
+    for (char c : std::string("12+a5="))
+        window->RunKey(*quorvane::MapCharacter(static_cast<unsigned char>(c)));
+    return window;
+}
+
+QPalette DarkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(45, 45, 48));
+    p.setColor(QPalette::WindowText, QColor(225, 225, 225));
+    p.setColor(QPalette::Base, QColor(30, 30, 32));
+    p.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+    p.setColor(QPalette::Text, QColor(225, 225, 225));
+    p.setColor(QPalette::Button, QColor(60, 60, 64));
+    p.setColor(QPalette::ButtonText, QColor(225, 225, 225));
+    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+    p.setColor(QPalette::ToolTipText, QColor(225, 225, 225));
+    p.setColor(QPalette::Highlight, QColor(61, 142, 230));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, QColor(80, 80, 85));
+    p.setColor(QPalette::Midlight, QColor(70, 70, 75));
+    p.setColor(QPalette::Dark, QColor(25, 25, 28));
+    p.setColor(QPalette::Mid, QColor(40, 40, 44));
+    p.setColor(QPalette::Shadow, Qt::black);
+    return p;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    const bool scale2 = argc > 2 && std::strcmp(argv[2], "--scale2") == 0;
+    if (scale2)
+        qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
     QDir().mkpath(out);
 
-    // The help as the program finds it in the build tree.
-    quorvane::ui::MainWindow window(
-        {QCoreApplication::applicationDirPath() + QStringLiteral("/../app")});
-    window.MarginAsker = [](int) { return std::optional<std::string>("10"); };
-    window.show();
-    for (char c : std::string("12+a5="))
-        window.RunKey(*quorvane::MapCharacter(static_cast<unsigned char>(c)));
+    // No key under the pointer, so none shows its hover edge.
+    QCursor::setPos(0, 0);
+    auto window = TypicalWindow();
+    window->move(200, 200);
+    if (scale2) {
+        QTimer::singleShot(300, &app, [&] {
+            const bool ok = window->grab().save(out + QStringLiteral("/main-window-scale2.png"));
+            std::printf("%s\n", ok ? "written" : "could not write the picture");
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
 
     quorvane::AboutSplash splash(true, 60000);
     splash.show();
-    window.ShowGettingStarted();
+    window->ShowGettingStarted();
 
     QTimer::singleShot(300, &app, [&] {
-        bool ok = window.grab().save(out + QStringLiteral("/main-window.png"));
+        bool ok = window->grab().save(out + QStringLiteral("/main-window.png"));
         ok = splash.grab().save(out + QStringLiteral("/splash.png")) && ok;
-        if (QWidget* help = window.Help().Viewer())
+        if (QWidget* help = window->Help().Viewer())
             ok = help->grab().save(out + QStringLiteral("/help.png")) && ok;
+
+        // The keyboard focus on MS, as Tab brings it there.
+        QApplication::setActiveWindow(window.get());
+        auto* ms = window->findChild<quorvane::ui::FlatKey*>(QStringLiteral("cmdMemorySave"));
+        ms->setFocus(Qt::TabFocusReason);
+        ok = window->grab().save(out + QStringLiteral("/focus-key.png")) && ok;
+        ms->clearFocus();
+
+        QApplication::setPalette(DarkPalette());
+        auto dark = TypicalWindow();
+        QApplication::processEvents();
+        ok = dark->grab().save(out + QStringLiteral("/main-window-dark.png")) && ok;
         std::printf("%s\n", ok ? "written" : "could not write the pictures");
         app.exit(ok ? 0 : 1);
     });

@@ -1,5 +1,7 @@
 #include "ui/FlatKey.h"
 
+#include "ui/Contrast.h"
+
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <qdrawutil.h>
@@ -19,7 +21,7 @@ FlatKey::FlatKey(const QString& caption, const QColor& textColor, QWidget* paren
     : QAbstractButton(parent), textColor_(textColor) {
     setText(caption);
     setFont(KeyFont());
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
 }
 
@@ -39,13 +41,27 @@ void FlatKey::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
+QColor FlatKey::ShownTextColor() const {
+    const QColor background =
+        ShowsRaisedEdge() ? palette().color(QPalette::Button) : palette().color(QPalette::Window);
+    return ReadableOn(textColor_, background);
+}
+
 void FlatKey::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (ShowsRaisedEdge()) {
         painter.fillRect(rect(), palette().button());
         qDrawShadePanel(&painter, rect(), palette(), isDown(), 1);
     }
-    painter.setPen(textColor_);
+    if (hasFocus()) {
+        // Two pixels of the highlight colour just inside the edge, in light and dark palettes.
+        QPen pen(
+            ReadableOn(palette().color(QPalette::Highlight), palette().color(QPalette::Window)));
+        pen.setWidth(2);
+        painter.setPen(pen);
+        painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+    }
+    painter.setPen(ShownTextColor());
     painter.setFont(font());
     const QRect inner = isDown() ? rect().translated(1, 1) : rect();
     painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, text());

@@ -52,8 +52,8 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
     mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
     mnuPaste = menuBar->addAction(QStringLiteral("&Paste"));
     mnuPaste->setObjectName(QStringLiteral("mnuPaste"));
-    mnuPaste->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V),
-                            QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
+    mnuPaste->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
     actUndo = new QAction(QStringLiteral("Undo"), this);
     actUndo->setObjectName(QStringLiteral("actUndo"));
     actUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -94,11 +94,7 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
     txtMemoryUsed->setAlignment(Qt::AlignCenter);
     txtMemoryUsed->setFocusPolicy(Qt::NoFocus);
     txtMemoryUsed->setContextMenuPolicy(Qt::NoContextMenu);
-    {
-        QPalette palette = txtMemoryUsed->palette();
-        palette.setBrush(QPalette::Base, palette.button());
-        txtMemoryUsed->setPalette(palette);
-    }
+    ApplyIndicatorPalette();
     txtMemoryUsed->setAccessibleName(QStringLiteral("Memory"));
     txtMemoryUsed->setAccessibleDescription(QStringLiteral("Empty"));
 
@@ -114,9 +110,9 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
     lblStatus->setWordWrap(true);
     lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblStatus->setAccessibleName(QStringLiteral("Status"));
-    lblStatus->setAccessibleDescription(
-        QStringLiteral("What the current entry is and what to click next"));
+    // No accessible name of its own: a screen reader then reads the sentence itself and hears
+    // of each change.
+    lblStatus->setAccessibleDescription(QStringLiteral("Status line"));
 
     for (const KeyInfo& info : KeyTable) {
         const QColor color =
@@ -129,7 +125,17 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
         key->setAccessibleDescription(ToQt(info.Description));
         const Key k = info.K;
         connect(key, &FlatKey::clicked, this, [this, k] { RunKey(k); });
+        // Characters typed while a key has the focus still go to the keyboard map first.
+        key->installEventFilter(this);
         Keys.push_back(key);
+    }
+    // Tab and Shift+Tab go over the keys row by row, left to right.
+    QWidget* previous = nullptr;
+    for (Key k : ReadingOrder()) {
+        FlatKey* key = Keys[static_cast<std::size_t>(&InfoOf(k) - KeyTable.data())];
+        if (previous)
+            setTabOrder(previous, key);
+        previous = key;
     }
 
     connect(mnuCopy, &QAction::triggered, this, &MainWindow::Copy);
@@ -176,16 +182,33 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
+    const bool box =
+        watched == txtDisplay || watched == txtDisplay->viewport() || watched == txtMemoryUsed;
+    if (box && event->type() == QEvent::FocusIn) {
         setFocus(Qt::OtherFocusReason);
         return false;
     }
     if (event->type() == QEvent::KeyPress) {
-        // Mapped characters are handled here and go no further: the boxes are locked, and
-        // letting them propagate would bring them to the window a second time.
+        // Mapped characters are handled here and go no further: the boxes are locked, letting
+        // them propagate would bring them to the window a second time, and Enter at a focused
+        // key is "=" alone, not also a press of that key.
         return HandleCharacter(*static_cast<QKeyEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::ApplyIndicatorPalette() {
+    // The indicator wears the button face of whatever palette is in force.
+    QPalette palette = txtMemoryUsed->palette();
+    palette.setBrush(QPalette::Base, this->palette().button());
+    palette.setBrush(QPalette::Text, this->palette().buttonText());
+    txtMemoryUsed->setPalette(palette);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange && txtMemoryUsed)
+        ApplyIndicatorPalette();
+    QWidget::changeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -22,7 +22,10 @@ TapeBox::TapeBox(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines wrap at the box's width, even a number without a break in it.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(Qt::AlignRight);
     document()->setDefaultTextOption(option);

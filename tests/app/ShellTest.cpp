@@ -90,6 +90,23 @@ TEST_F(SplashTest, AfterItsTimeTheMainWindowShowsAndTheSplashIsGone) {
     EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
 }
 
+TEST_F(SplashTest, NoKeyClosesItAndTheMainWindowFollowsAfterItsTime) {
+    Places places;
+    std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
+    Shell shell(places.Get(300));
+    shell.Main();
+    QPointer<AboutSplash> splash = shell.Splash();
+    ASSERT_TRUE(splash);
+    splash->activateWindow();
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_A})
+        QTest::keyClick(splash, key);
+    QApplication::processEvents();
+    EXPECT_TRUE(splash && splash->isVisible());
+    EXPECT_EQ(shell.MainWindow(), nullptr);
+    QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
+    QTRY_VERIFY(!splash);
+}
+
 TEST_F(WelcomeTest, FirstRunGreetsOnceAndRecordsItWhateverTheAnswer) {
     Places places;
     {
@@ -178,7 +195,16 @@ TEST_F(AboutTest, IsModalWithCloseAndOpensAfreshEachTime) {
         const std::string shown = shell.MainWindow()->txtDisplay->ShownText();
         typeSeven();
         EXPECT_EQ(shell.MainWindow()->txtDisplay->ShownText(), shown);
-        QTest::mouseClick(about->cmdClose, Qt::LeftButton);
+        // Escape leaves About open; Close, clicked or pressed with Space where the focus
+        // starts, closes it.
+        QTest::keyClick(about, Qt::Key_Escape);
+        EXPECT_TRUE(about->isVisible());
+        if (seen.size() == 1) {
+            QTest::mouseClick(about->cmdClose, Qt::LeftButton);
+        } else {
+            EXPECT_TRUE(about->cmdClose->hasFocus());
+            QTest::keyClick(about->cmdClose, Qt::Key_Space);
+        }
     };
     watch.Expect(check);
     watch.Expect(check);

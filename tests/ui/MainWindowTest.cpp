@@ -7,6 +7,7 @@
 #include "ui/TapeBox.h"
 #include "ui/Twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -75,7 +76,9 @@ TEST_F(MainWindowTest, WindowIsFixedAndNamed) {
     for (QWidget* control :
          {static_cast<QWidget*>(w.txtDisplay), static_cast<QWidget*>(w.txtMemoryUsed),
           static_cast<QWidget*>(w.lblStatus)}) {
-        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
         EXPECT_FALSE(control->accessibleDescription().isEmpty());
     }
 }
@@ -101,7 +104,8 @@ TEST_F(MainWindowTest, EveryKeyHasItsPlaceCaptionTooltipAndColour) {
         } else {
             EXPECT_FALSE(key->accessibleDescription().isEmpty());
         }
-        EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
+        // Tab reaches every key; a click does not move the focus there.
+        EXPECT_EQ(key->focusPolicy(), Qt::TabFocus);
     }
     // Byte for byte, the two blanks before "(Keyboard" included.
     EXPECT_EQ(KeyNamed(w, "cmdNumber(13)")->toolTip(),

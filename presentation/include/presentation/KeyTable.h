@@ -103,6 +103,11 @@ inline constexpr std::array<KeyInfo, KeyCount> KeyTable = [] {
 // The row of a key.
 const KeyInfo& InfoOf(Key key);
 
+// The keys in reading order, as the keypad shows them: row by row, left to right. The sign
+// column keeps rows of its own height, so a key's row is the rank of its top among the tops of
+// its own column family.
+const std::array<Key, KeyCount>& ReadingOrder();
+
 // The keyboard map: the key a typed character stands for, if any.
 std::optional<Key> MapCharacter(char32_t character);
 

@@ -5,15 +5,18 @@
 
 namespace quorvane::ui {
 
-// A flat push button: caption in a fixed colour on the window's background; while the mouse is
-// over it, the button face with a raised edge (sunken while pressed). It never takes the focus,
-// so typed characters always reach the window's keyboard map.
+// A flat push button: caption in a fixed colour on the window's background (a lighter tint of it
+// on a dark background); while the mouse is over it, the button face with a raised edge (sunken
+// while pressed). A click never takes the focus; Tab does, and then a focus frame shows and
+// Space presses the key.
 class FlatKey : public QAbstractButton {
     Q_OBJECT
 public:
     FlatKey(const QString& caption, const QColor& textColor, QWidget* parent = nullptr);
 
     QColor TextColor() const { return textColor_; }
+    // The caption's colour as painted on the key's present background.
+    QColor ShownTextColor() const;
     // Whether the mouse brings up the button face and edge (the About window's Close does not).
     void SetHoverEdge(bool on) { hoverEdge_ = on; }
     bool ShowsRaisedEdge() const { return hoverEdge_ && (hovered_ || isDown()); }

@@ -77,10 +77,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     bool HandleCharacter(const QKeyEvent& event);
+    void ApplyIndicatorPalette();
 
     CalcEngine calculator_;
     TapeText tapeText_;

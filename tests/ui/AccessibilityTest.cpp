@@ -1,0 +1,185 @@
+#include "support/Accessibility.h"
+#include "presentation/KeyTable.h"
+#include "support/WidgetTest.h"
+#include "ui/Contrast.h"
+#include "ui/FlatKey.h"
+#include "ui/MainWindow.h"
+#include "ui/TapeBox.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quorvane::ui {
+namespace {
+
+using AccessibilityTest = quorvane::testing::WidgetTest;
+
+// The main window shown and active, as a keyboard user meets it.
+struct ActiveWindow {
+    MainWindow W{QStringList{}};
+    ActiveWindow() {
+        W.show();
+        QApplication::setActiveWindow(&W);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&W));
+    }
+    FlatKey* Key(quorvane::Key k) const {
+        return W.findChild<FlatKey*>(
+            QString::fromUtf8(InfoOf(k).Name.data(), qsizetype(InfoOf(k).Name.size())));
+    }
+    QStringList Lines() const { return W.txtDisplay->toPlainText().split(QLatin1Char('\n')); }
+};
+
+TEST_F(AccessibilityTest, StatusLineIsReadAsItsSentenceAndEachChangeIsAnnounced) {
+    ActiveWindow a;
+    int nameChanges = 0;
+    quorvane::testing::AccessibilityOn on([&](QAccessibleEvent* event) {
+        if (event->object() == a.W.lblStatus && event->type() == QAccessible::NameChanged)
+            ++nameChanges;
+    });
+    ASSERT_TRUE(QAccessible::isActive());
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(a.W.lblStatus);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(QAccessible::Description), "Status line");
+
+    int changes = 0;
+    QString last = a.W.lblStatus->text();
+    for (const char* keys : {"1", "+", "b", "2", "n", "=", "5"}) {
+        QTest::keyClicks(&a.W, QString::fromLatin1(keys));
+        EXPECT_EQ(status->text(QAccessible::Name), a.W.lblStatus->text()) << keys;
+        changes += a.W.lblStatus->text() != last;
+        last = a.W.lblStatus->text();
+    }
+    EXPECT_GE(changes, 4);
+    EXPECT_GE(nameChanges, changes);
+}
+
+TEST_F(AccessibilityTest, TabVisitsEveryKeyInReadingOrderAndShiftTabGoesBack) {
+    ActiveWindow a;
+    ASSERT_EQ(QApplication::focusWidget(), &a.W);
+    QStringList expected;
+    for (quorvane::Key k : ReadingOrder())
+        expected << QString::fromUtf8(InfoOf(k).Name.data(), qsizetype(InfoOf(k).Name.size()));
+    EXPECT_EQ(expected.first(), "cmdBackspace");
+    EXPECT_EQ(expected.last(), "cmdSign(6)");
+
+    QStringList visited;
+    for (int i = 0; i < KeyCount; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, expected);
+
+    QStringList back;
+    for (int i = 1; i < KeyCount; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.prepend(QApplication::focusWidget()->objectName());
+    }
+    expected.removeLast();
+    EXPECT_EQ(back, expected);
+    // Moving the focus presses nothing.
+    EXPECT_EQ(a.W.txtDisplay->ShownText(), "0\r\n");
+}
+
+TEST_F(AccessibilityTest, SpacePressesTheFocusedKeyAndTypingStillGoesToTheMap) {
+    ActiveWindow a;
+    QTest::keyClicks(&a.W, QStringLiteral("12"));
+    FlatKey* ms = a.Key(quorvane::Key::MS);
+    ms->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(ms->hasFocus());
+    QTest::keyClick(ms, Qt::Key_Space);
+    EXPECT_EQ(a.W.txtMemoryUsed->text(), "M");
+    EXPECT_EQ(a.W.txtMemoryUsed->toolTip(), "12");
+    // Characters typed at the focused key still reach the keyboard map, once.
+    QTest::keyClicks(ms, QStringLiteral("+4"));
+    EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "4"}));
+    // CE and C are reached the same way.
+    FlatKey* ce = a.Key(quorvane::Key::CE);
+    ce->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ce, Qt::Key_Space);
+    EXPECT_EQ(a.Lines(), (QStringList{"12", "+"}));
+}
+
+TEST_F(AccessibilityTest, EnterWithAFocusedKeySolvesExactlyOnce) {
+    ActiveWindow a;
+    QTest::keyClicks(&a.W, QStringLiteral("2+3"));
+    FlatKey* seven = a.Key(quorvane::Key::D7);
+    seven->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(seven, Qt::Key_Return);
+    EXPECT_EQ(a.Lines(), (QStringList{"2", "+", "3", "=", "5"}));
+    FlatKey* equals = a.Key(quorvane::Key::Equals);
+    equals->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(equals, Qt::Key_Enter);
+    // "=" on a lone solution is refused by its guard: nothing more happened.
+    EXPECT_EQ(a.Lines(), (QStringList{"2", "+", "3", "=", "5"}));
+}
+
+TEST_F(AccessibilityTest, FocusedKeyShowsAFocusFrame) {
+    ActiveWindow a;
+    FlatKey* key = a.Key(quorvane::Key::D5);
+    const QImage plain = key->grab().toImage();
+    key->setFocus(Qt::TabFocusReason);
+    const QImage focused = key->grab().toImage();
+    EXPECT_NE(plain, focused);
+    // The frame runs along the edge, where the caption never reaches.
+    const QColor edge = focused.pixelColor(2, focused.height() / 2);
+    EXPECT_NE(edge, plain.pixelColor(2, plain.height() / 2));
+}
+
+QPalette DarkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(45, 45, 45));
+    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    p.setColor(QPalette::Base, QColor(30, 30, 30));
+    p.setColor(QPalette::Text, QColor(230, 230, 230));
+    p.setColor(QPalette::Button, QColor(60, 60, 60));
+    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    return p;
+}
+
+TEST_F(AccessibilityTest, DarkPaletteKeepsEveryCaptionReadable) {
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(DarkPalette());
+    {
+        MainWindow w({});
+        for (FlatKey* key : w.Keys) {
+            const QColor shown = key->ShownTextColor();
+            const QColor background = key->palette().color(QPalette::Window);
+            EXPECT_GE(ContrastRatio(shown, background), 4.5) << key->objectName().toStdString();
+            // The same hue, lighter.
+            EXPECT_EQ(shown.hue(), key->TextColor().hue());
+        }
+        // The boxes follow the palette.
+        EXPECT_EQ(w.txtDisplay->palette().color(QPalette::Base), QColor(30, 30, 30));
+        EXPECT_EQ(w.txtMemoryUsed->palette().color(QPalette::Base), QColor(60, 60, 60));
+        EXPECT_EQ(w.lblStatus->palette().color(QPalette::WindowText), QColor(230, 230, 230));
+    }
+    QApplication::setPalette(light);
+    MainWindow w({});
+    for (FlatKey* key : w.Keys)
+        EXPECT_EQ(key->ShownTextColor(), key->TextColor()) << key->objectName().toStdString();
+}
+
+TEST_F(AccessibilityTest, LongLinesWrapInsideTheTapeBox) {
+    ActiveWindow a;
+    QTest::keyClicks(&a.W, QString(400, QLatin1Char('7')));
+    QApplication::processEvents();
+    EXPECT_FALSE(a.W.txtDisplay->horizontalScrollBar()->isVisible());
+    const QTextBlock block = a.W.txtDisplay->document()->firstBlock();
+    ASSERT_TRUE(block.isValid());
+    EXPECT_GT(block.layout()->lineCount(), 3);
+    EXPECT_EQ(a.W.txtDisplay->document()->defaultTextOption().alignment(), Qt::AlignRight);
+    EXPECT_EQ(a.W.txtDisplay->ShownText(), a.W.DisplayText());
+}
+
+} // namespace
+} // namespace quorvane::ui
