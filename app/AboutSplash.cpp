@@ -44,7 +44,7 @@ AboutSplash::AboutSplash(bool splashMode, int splashInterval, QWidget* owner)
     picQuorvane->setAccessibleName(QStringLiteral("Quorvane"));
     place(picQuorvane, 240, 240, 6150, 690);
 
-    lblVersion = new QLabel(QStringLiteral("Version 1.2"), this);
+    lblVersion = new QLabel(QStringLiteral("Version " QUORVANE_VERSION), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     place(lblVersion, 240, 1080, 975, 255);
 

@@ -11,6 +11,13 @@ namespace fs = std::filesystem;
 SettingsFile::SettingsFile(fs::path programFolder, fs::path configFolder)
     : programFolder_(std::move(programFolder)), configFolder_(std::move(configFolder)) {}
 
+bool InstalledLayout(const fs::path& programFolder) {
+    std::error_code error;
+    const fs::path help = "Quorvane Help";
+    return !fs::is_directory(programFolder / help, error) &&
+           fs::is_directory(programFolder / ".." / "share" / "quorvane" / help, error);
+}
+
 fs::path SettingsFile::UserConfigFolder() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
         return fs::path(xdg) / "Quorvane";
@@ -38,9 +45,10 @@ bool SettingsFile::ReadFile(const fs::path& path) {
 }
 
 void SettingsFile::LoadSettings() {
-    for (const fs::path& path : {ProgramFile(), ConfigFile()}) {
-        if (configFolder_.empty() && path == ConfigFile())
+    for (const fs::path* folder : {&programFolder_, &configFolder_}) {
+        if (folder->empty())
             continue;
+        const fs::path path = *folder / SettingsFileName;
         if (ReadFile(path)) {
             readFrom_ = path;
             FirstRun = Record.WelcomePending;
@@ -84,7 +92,7 @@ bool SettingsFile::RecordWelcomeGiven() {
     Record.WelcomePending = VbFalse;
     if (readFrom_)
         return WriteFile(*readFrom_);
-    if (WriteFile(ProgramFile()))
+    if (!programFolder_.empty() && WriteFile(ProgramFile()))
         return true;
     if (configFolder_.empty())
         return false;

@@ -1,17 +1,45 @@
+#include "app/CommandLine.h"
+#include "app/Settings.h"
 #include "app/Shell.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    // Answered before the toolkit starts, so they need no display.
+    const quorvane::CommandLine command = quorvane::ParseCommandLine(arguments);
+    std::fputs(command.Out.c_str(), stdout);
+    std::fputs(command.Err.c_str(), stderr);
+    if (!command.Run)
+        return command.ExitCode;
+    const quorvane::DisplayCheck display = quorvane::CheckDisplay(arguments);
+    if (!display.Reachable) {
+        std::fputs(quorvane::NoDisplayMessage, stderr);
+        return 1;
+    }
+    if (!display.Platform.empty())
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(display.Platform));
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication::setApplicationVersion(QStringLiteral("1.2"));
+    QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+    // Docks and compositors pair the window with the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_DESKTOP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvane/quorvane.png")));
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     quorvane::ShellPlaces places;
-    places.ProgramFolder = programFolder.toStdString();
+    // An installed program keeps each user's settings in that user's configuration folder and
+    // never reads or writes its own folder; a built or unpacked one keeps them beside itself.
+    const bool installed = quorvane::InstalledLayout(programFolder.toStdString());
+    if (!installed)
+        places.ProgramFolder = programFolder.toStdString();
     places.ConfigFolder = quorvane::SettingsFile::UserConfigFolder();
     places.HelpFolders = quorvane::DefaultHelpFolders(programFolder);
 

@@ -29,3 +29,10 @@ convert -size 64x64 xc:none \
     -fill '#c0262d' -draw "rectangle 10,18 13,46" -draw "rectangle 51,18 54,46" \
     -fill '#1f4fbf' -draw "rectangle 31,14 33,50" \
     -strip -define png:exclude-chunks=date,time quorvane.png
+
+# The desktop icon set: the scalable drawing in app/icons and PNGs at the usual hicolor sizes,
+# rendered from it with rsvg-convert (Debian's librsvg2-bin).
+cd ../icons
+for size in 16 22 24 32 48 64 128 256; do
+    rsvg-convert -w "$size" -h "$size" example.quorvane.Quorvane.svg -o "example.quorvane.Quorvane-$size.png"
+done

@@ -187,6 +187,50 @@ TEST_F(SettingsFiles, UnreadableFileCountsAsAbsentAndIsLeftAlone) {
     EXPECT_EQ(Read(Config() / "Quorvane Settings"), Bytes(104, 0));
 }
 
+TEST_F(SettingsFiles, LayoutTellsABuiltProgramFromAnInstalledOne) {
+    // Built or unpacked: the help folder beside the program.
+    fs::create_directories(Program() / "Quorvane Help");
+    EXPECT_FALSE(InstalledLayout(Program()));
+    // Installed: the help in ../share/quorvane only.
+    fs::remove_all(Program() / "Quorvane Help");
+    EXPECT_FALSE(InstalledLayout(Program())); // no help anywhere: not an installed layout
+    fs::create_directories(root_ / "share" / "quorvane" / "Quorvane Help");
+    EXPECT_TRUE(InstalledLayout(Program()));
+}
+
+// An installed program is started with no program folder for its settings: each user's file
+// lives in that user's configuration folder, and a file left in the program's folder (say by
+// a start as root) neither stops the welcome nor is written.
+TEST_F(SettingsFiles, InstalledProgramNeverUsesItsOwnFolder) {
+    Write(ProgramFile(), Record(0, 0)); // "welcome given", left by someone else
+    const Bytes left = Read(ProgramFile());
+    for (const char* user : {"first", "second"}) {
+        SCOPED_TRACE(user);
+        const fs::path config = root_ / user / "Quorvane";
+        SettingsFile settings(fs::path(), config);
+        settings.LoadSettings();
+        EXPECT_EQ(settings.FirstRun, VbTrue);
+        ASSERT_TRUE(settings.RecordWelcomeGiven());
+        EXPECT_EQ(Read(config / "Quorvane Settings"), Bytes(104, 0));
+        SettingsFile again(fs::path(), config);
+        again.LoadSettings();
+        EXPECT_EQ(again.FirstRun, VbFalse);
+    }
+    EXPECT_EQ(Read(ProgramFile()), left);
+    // Nothing lands in the current folder either.
+    EXPECT_FALSE(fs::exists(fs::current_path() / "Quorvane Settings"));
+}
+
+TEST_F(SettingsFiles, BuiltProgramKeepsItsFileBesideItselfAsBefore) {
+    fs::create_directories(Program() / "Quorvane Help");
+    SettingsFile settings(Program(), Config());
+    settings.LoadSettings();
+    EXPECT_EQ(settings.FirstRun, VbTrue);
+    ASSERT_TRUE(settings.RecordWelcomeGiven());
+    EXPECT_EQ(Read(ProgramFile()), Bytes(104, 0));
+    EXPECT_FALSE(fs::exists(Config() / "Quorvane Settings"));
+}
+
 TEST(UserConfigFolder, FollowsXdgConfigHomeThenHome) {
     const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
     const std::string keep = oldXdg ? oldXdg : "";

@@ -9,14 +9,23 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/quorvane"
 test -f "$prefix/share/quorvane/Quorvane Help/getting-started.html"
-test -f "$prefix/share/applications/quorvane.desktop"
-test -f "$prefix/share/icons/hicolor/64x64/apps/quorvane.png"
-# Not a first run, so the two windows are the splash and the main window.
-head -c 104 /dev/zero > "$prefix/bin/Quorvane Settings"
-# A real X server this time, whatever platform the other tests use.
-unset QT_QPA_PLATFORM
+test -f "$prefix/share/applications/example.quorvane.Quorvane.desktop"
+test -f "$prefix/share/metainfo/example.quorvane.Quorvane.metainfo.xml"
+test -f "$prefix/share/man/man1/quorvane.1.gz"
+for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
+    test -f "$prefix/share/icons/hicolor/$size/apps/example.quorvane.Quorvane.png"
+done
+test -f "$prefix/share/icons/hicolor/scalable/apps/example.quorvane.Quorvane.svg"
+# Not a first run, so the two windows are the splash and the main window. An installed
+# program keeps the user's settings in the user's configuration folder alone.
 export XDG_CONFIG_HOME="$prefix/config" XDG_RUNTIME_DIR="$prefix/runtime"
+mkdir -p "$XDG_CONFIG_HOME/Quorvane"
+head -c 104 /dev/zero > "$XDG_CONFIG_HOME/Quorvane/Quorvane Settings"
+# A real X server this time, whatever platform the other tests use.
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/map_watch" 2 200 "$prefix/bin/quorvane" || true)
 echo "$out"
 grep -q 'windows=2' <<<"$out"
+# Nothing was written into the program's folder.
+test ! -e "$prefix/bin/Quorvane Settings"

@@ -21,9 +21,14 @@ struct SettingsRecord {
 inline constexpr std::size_t SettingsRecordSize = 104;
 inline constexpr const char* SettingsFileName = "Quorvane Settings";
 
+// Whether the program runs installed: its help not beside it but in the shared data folder
+// (../share/quorvane). A program run where it was built or unpacked has its help beside it.
+bool InstalledLayout(const std::filesystem::path& programFolder);
+
 // The settings file "Quorvane Settings": in the program's folder; where that folder holds none
-// (an installed program's folder is not the user's to write), in the user's configuration
-// folder. Never in the current directory.
+// and takes none, in the user's configuration folder. An empty program folder (an installed
+// program's, which is no user's to write and every user's to read) is never used, so each user
+// has a file of their own there. Never in the current directory.
 class SettingsFile {
 public:
     SettingsFile(std::filesystem::path programFolder, std::filesystem::path configFolder);

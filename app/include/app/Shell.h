@@ -22,6 +22,8 @@ inline constexpr const char* WelcomeText =
 
 // What varies from outside the program, so tests can point it at temporary folders.
 struct ShellPlaces {
+    // The program's folder for the settings file; empty for an installed program, whose
+    // settings live in each user's configuration folder alone.
     std::filesystem::path ProgramFolder;
     std::filesystem::path ConfigFolder;
     QStringList HelpFolders;
