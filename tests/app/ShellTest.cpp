@@ -202,7 +202,7 @@ TEST_F(AboutTest, IsModalWithCloseAndOpensAfreshEachTime) {
         if (seen.size() == 1) {
             QTest::mouseClick(about->cmdClose, Qt::LeftButton);
         } else {
-            EXPECT_TRUE(about->cmdClose->hasFocus());
+            EXPECT_EQ(about->focusWidget(), about->cmdClose);
             QTest::keyClick(about->cmdClose, Qt::Key_Space);
         }
     };

@@ -1,5 +1,7 @@
 #include "support/WidgetTest.h"
 
+#include <QGuiApplication>
+
 namespace quorvane::testing {
 
 void WidgetTest::SetUp() {
@@ -9,6 +11,10 @@ void WidgetTest::SetUp() {
 void WidgetTest::TearDown() {
     EXPECT_TRUE(guard_->Unexpected().empty()) << "unexpected modal windows:\n" << guard_->Report();
     guard_.reset();
+}
+
+bool ClipboardNeedsRealInput() {
+    return QGuiApplication::platformName() == QStringLiteral("wayland");
 }
 
 } // namespace quorvane::testing

@@ -20,4 +20,11 @@ private:
     std::optional<ModalWatch> guard_;
 };
 
+// Wayland hands the clipboard only to a client that has the keyboard focus from a real input
+// event, which a headless compositor never sends: clipboard tests skip there.
+bool ClipboardNeedsRealInput();
+#define QUORVANE_SKIP_WITHOUT_CLIPBOARD()                                                          \
+    if (::quorvane::testing::ClipboardNeedsRealInput())                                            \
+    GTEST_SKIP() << "Wayland gives the clipboard only to a client with real keyboard focus"
+
 } // namespace quorvane::testing

@@ -225,6 +225,7 @@ TEST_F(MainWindowTest, BoxesNeverKeepTheFocusAndBackspaceWorksAtThem) {
 }
 
 TEST_F(MainWindowTest, CopyPutsExactlyTheShownText) {
+    QUORVANE_SKIP_WITHOUT_CLIPBOARD();
     MainWindow w({});
     QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
     w.Copy();
@@ -257,6 +258,7 @@ TEST_F(MainWindowTest, UndoRedoAndPasteByTheirChordsAndTheMenu) {
     QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(BoxLines(w), (QStringList{"12", "+", "3"}));
 
+    QUORVANE_SKIP_WITHOUT_CLIPBOARD();
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("5\r\n*\r\nApproximately 2 (+-10%)"));
     QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);

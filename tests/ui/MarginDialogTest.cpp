@@ -60,6 +60,7 @@ TEST_F(MarginDialogTest, TypingTakesOnlyUpToTwoDigits) {
 }
 
 TEST_F(MarginDialogTest, PastedTextThatIsNotOneOrTwoDigitsIsRefused) {
+    QUORVANE_SKIP_WITHOUT_CLIPBOARD();
     const std::pair<const char*, const char*> cases[] = {
         {"5a", "20"}, {"123", "20"}, {" 7", "20"}, {"-5", "20"}, {"7", "7"}, {"05", "05"},
     };
