@@ -78,8 +78,8 @@ TEST(CommandLine, AnswersWithoutADisplay) {
 
 TEST(CommandLine, ADisplayThatIsNamedButNotThereIsNoDisplay) {
     QProcessEnvironment env;
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
-    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-97"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4242"));
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-4242"));
     const Outcome run = Start({}, env);
     EXPECT_FALSE(run.Crashed);
     EXPECT_EQ(run.Exit, 1);

@@ -216,8 +216,7 @@ TEST_F(AboutTest, IsModalWithCloseAndOpensAfreshEachTime) {
     EXPECT_FALSE(shell.SplashMode);
 
     // With About closed the same key reaches the calculator, once.
-    QApplication::setActiveWindow(shell.MainWindow());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.MainWindow()));
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(shell.MainWindow()));
     typeSeven();
     EXPECT_EQ(shell.MainWindow()->txtDisplay->ShownText(), "7");
 }

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace quorvane::testing {
 
 // The fixture of every widget test: a modal window that the test itself does not expect (no
@@ -19,6 +21,10 @@ protected:
 private:
     std::optional<ModalWatch> guard_;
 };
+
+// Makes `window` the active window and waits for it. Wayland leaves activation to the
+// compositor and tells no client of it, so there it waits until the window is shown.
+bool ActivateWindow(QWidget* window);
 
 // Wayland hands the clipboard only to a client that has the keyboard focus from a real input
 // event, which a headless compositor never sends: clipboard tests skip there.

@@ -28,8 +28,7 @@ struct ActiveWindow {
     MainWindow W{QStringList{}};
     ActiveWindow() {
         W.show();
-        QApplication::setActiveWindow(&W);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&W));
+        EXPECT_TRUE(quorvane::testing::ActivateWindow(&W));
     }
     FlatKey* Key(quorvane::Key k) const {
         return W.findChild<FlatKey*>(

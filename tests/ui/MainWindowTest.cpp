@@ -203,8 +203,7 @@ TEST_F(MainWindowTest, UnmappedCharactersDoNothingAtAll) {
 TEST_F(MainWindowTest, BoxesNeverKeepTheFocusAndBackspaceWorksAtThem) {
     MainWindow w({});
     w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
     QTest::keyClicks(&w, QStringLiteral("123"));
 
     w.txtDisplay->setFocus();
@@ -247,8 +246,7 @@ TEST_F(MainWindowTest, CopyPutsExactlyTheShownText) {
 TEST_F(MainWindowTest, UndoRedoAndPasteByTheirChordsAndTheMenu) {
     MainWindow w({});
     w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
     QTest::keyClicks(&w, QStringLiteral("12+3"));
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(BoxLines(w), (QStringList{"12", "+"}));

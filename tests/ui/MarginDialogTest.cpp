@@ -115,8 +115,7 @@ TEST_F(MarginDialogTest, EnterIsOkEscapeAndCloseDoNothingCancelRejects) {
 
 TEST_F(MarginDialogTest, TheBoxHasTheFocusWhenItOpens) {
     OpenDialog o;
-    QApplication::setActiveWindow(&o.Dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&o.Dialog));
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&o.Dialog));
     EXPECT_EQ(QApplication::focusWidget(), o.Box());
 }
 
