@@ -1,7 +1,7 @@
 // The real main window, key by key: for each tape size, the time from a key to the window
 // painted (the operation, DisplayText, the tape box with its caret at the end, the status line
 // and the repaint), with its percentiles. Run offscreen or under Xvfb:
-//   bench_window [--sizes 1000,10000,32767] [--keys 400]
+//   bench_window [--sizes 1000,10000,32767] [--keys 400] [--paste-rounds 5]
 #include "BenchSupport.h"
 #include "ui/MainWindow.h"
 #include "ui/TapeBox.h"
@@ -38,9 +38,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     std::vector<int> sizes = {1000, 10000, 32767};
     int keys = 400;
+    int pasteRounds = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--keys") == 0)
             keys = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--paste-rounds") == 0)
+            pasteRounds = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--sizes") == 0) {
             sizes.clear();
             for (const QString& s : QString::fromLatin1(argv[i + 1]).split(QLatin1Char(',')))
@@ -82,7 +85,7 @@ int main(int argc, char* argv[]) {
     }
     // Paste of a full tape's copy from the clipboard, then C, then its undo: each to the window
     // painted.
-    {
+    if (pasteRounds > 0) {
         quorvane::ui::MainWindow window({});
         window.show();
         quorvane::bench::FillTape(window.Calc(), quorvane::CalcState::MaxEntries - 1);
@@ -91,7 +94,7 @@ int main(int argc, char* argv[]) {
         window.Copy();
         const std::string copy = window.DisplayText();
         std::vector<double> paste, undo;
-        for (int round = 0; round < 5; ++round) {
+        for (int round = 0; round < pasteRounds; ++round) {
             window.RunKey(quorvane::Key::C);
             QApplication::processEvents();
             QElapsedTimer timer;
