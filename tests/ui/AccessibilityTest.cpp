@@ -162,6 +162,15 @@ TEST_F(AccessibilityTest, DarkPaletteKeepsEveryCaptionReadable) {
         EXPECT_EQ(w.txtMemoryUsed->palette().color(QPalette::Base), QColor(60, 60, 60));
         EXPECT_EQ(w.lblStatus->palette().color(QPalette::WindowText), QColor(230, 230, 230));
     }
+    // The focus frame stands out on the dark background too.
+    {
+        ActiveWindow a;
+        FlatKey* key = a.Key(quorvane::Key::MS);
+        key->setFocus(Qt::TabFocusReason);
+        const QImage focused = key->grab().toImage();
+        const QColor frame = focused.pixelColor(2, focused.height() / 2);
+        EXPECT_GE(ContrastRatio(frame, key->palette().color(QPalette::Window)), 3.0);
+    }
     QApplication::setPalette(light);
     MainWindow w({});
     for (FlatKey* key : w.Keys)
