@@ -232,8 +232,13 @@ void MainWindow::Copy() {
 
 void MainWindow::Paste() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const std::string text = data && data->hasText() ? data->text().toStdString() : std::string();
-    calculator_.Paste(ReadPastedText(text));
+    const QString text = data && data->hasText() ? data->text() : QString();
+    // Every UTF-16 unit takes a byte or more: a text this long is refused without converting it.
+    if (text.size() > static_cast<qsizetype>(MaxPastedBytes)) {
+        calculator_.Paste(PasteContent{});
+        return;
+    }
+    calculator_.Paste(ReadPastedText(text.toStdString()));
 }
 
 void MainWindow::Undo() {
