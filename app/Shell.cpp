@@ -64,12 +64,11 @@ void Shell::SplashElapsed() {
 }
 
 void Shell::ShowWelcome() {
-    const MessageAnswer answer =
-        ui::ShowMessageBox(main_.get(), QString::fromUtf8(WelcomeText), MessageButtons::YesNo);
+    const bool yes = ui::AskYesNo(main_.get(), QString::fromUtf8(WelcomeText));
     // Written whatever the answer; a folder that takes no file only means the welcome returns.
     Settings.RecordWelcomeGiven();
     Settings.LoadSettings();
-    if (answer == MessageAnswer::Yes && main_)
+    if (yes && main_)
         main_->ShowGettingStarted();
 }
 

@@ -1,27 +1,30 @@
 #pragma once
 
 #include "engine/CalcEngine.h"
+#include "presentation/TapeReader.h"
+#include "presentation/TapeRender.h"
+
+#include <string>
+#include <vector>
 
 namespace quorvane::bench {
 
-// A tape of `entries` entries (odd counts end on a number): a long calculation of exact,
-// approximate and range numbers joined by definite and possible signs, as a user building a
-// large estimate would type it, with its last number current.
-inline void FillTape(CalcEngine& calc, int entries) {
-    calc.NewTape();
-    calc.Entries.resize(static_cast<std::size_t>(entries));
+// The text of a tape of `entries` entries (odd counts end on a number): a long calculation of
+// exact, approximate and range numbers joined by definite and possible signs, as a user
+// building a large estimate would type it.
+inline std::string TapeTextOf(int entries) {
+    std::vector<CalcEntry> tape(static_cast<std::size_t>(entries), FreshEntry());
     // Products and quotients by 1 keep a 16,000-number calculation within the doubles.
     const char ops[] = {'+', '-', '+', '*', '+', '/'};
     for (int i = 0; i < entries; ++i) {
-        calc.InitEntry(i);
-        CalcEntry& e = calc.Entries[static_cast<std::size_t>(i)];
+        CalcEntry& e = tape[static_cast<std::size_t>(i)];
         if (i % 2 == 1) {
             e.Sign = ops[(i / 2) % 6];
             e.Definitely = (i / 2) % 7 != 3;
             continue;
         }
-        if (i > 0 && (calc.Entries[static_cast<std::size_t>(i - 1)].Sign == '*' ||
-                      calc.Entries[static_cast<std::size_t>(i - 1)].Sign == '/')) {
+        if (i > 0 && (tape[static_cast<std::size_t>(i - 1)].Sign == '*' ||
+                      tape[static_cast<std::size_t>(i - 1)].Sign == '/')) {
             e.XText = "01";
             continue;
         }
@@ -42,10 +45,12 @@ inline void FillTape(CalcEngine& calc, int entries) {
             break;
         }
     }
-    calc.CurrentIndex = entries - 1;
-    calc.EditingX = true;
-    calc.TapeRewritten();
-    calc.RefreshDisplay();
+    return BuildDisplayText(tape);
+}
+
+// Lays that tape out on the calculator as a paste does, its last number current.
+inline void FillTape(CalcEngine& calc, int entries) {
+    calc.Paste(ReadPastedText(TapeTextOf(entries)));
 }
 
 } // namespace quorvane::bench

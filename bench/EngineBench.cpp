@@ -31,9 +31,7 @@ struct NullWindow : CalcView {
             benchmark::DoNotOptimize(tip.data());
         }
     }
-    MessageAnswer ShowMessage(const std::string&, MessageButtons) override {
-        return MessageAnswer::Ok;
-    }
+    void ShowMessage(Message) override {}
     std::optional<std::string> AskMargin(int) override { return std::string("10"); }
 };
 
@@ -77,8 +75,7 @@ void BM_Solve(benchmark::State& state) {
     for (auto _ : state) {
         calc.Press(Key::Equals);
         state.PauseTiming();
-        calc.ClearCurrent();
-        calc.ClearCurrent();
+        calc.Undo(); // the "=" and its solution go again
         state.ResumeTiming();
     }
 }
@@ -91,7 +88,7 @@ void BM_FullDisplayText(benchmark::State& state) {
     calc.Load();
     FillTape(calc, static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildDisplayText(calc.Entries));
+        benchmark::DoNotOptimize(BuildDisplayText(calc.State().Entries));
 }
 BENCHMARK(BM_FullDisplayText)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
@@ -132,7 +129,7 @@ std::string FullTapeCopy() {
     calc.Load();
     FillTape(calc, CalcState::MaxEntries - 1);
     calc.Press(Key::Plus);
-    return BuildDisplayText(calc.Entries);
+    return BuildDisplayText(calc.State().Entries);
 }
 
 // Reading a full tape's copy alone, and pasting it (reading, replacing the tape, rendering it).

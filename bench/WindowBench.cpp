@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
     for (int size : sizes) {
         quorvane::ui::MainWindow window({});
         window.show();
-        quorvane::bench::FillTape(window.Calc(), size);
+        window.PasteText(QString::fromStdString(quorvane::bench::TapeTextOf(size)));
         QApplication::processEvents();
         std::vector<double> times;
         QElapsedTimer timer;
@@ -88,7 +88,8 @@ int main(int argc, char* argv[]) {
     if (pasteRounds > 0) {
         quorvane::ui::MainWindow window({});
         window.show();
-        quorvane::bench::FillTape(window.Calc(), quorvane::CalcState::MaxEntries - 1);
+        window.PasteText(QString::fromStdString(
+            quorvane::bench::TapeTextOf(quorvane::CalcState::MaxEntries - 1)));
         window.RunKey(quorvane::Key::Plus);
         QApplication::processEvents();
         window.Copy();

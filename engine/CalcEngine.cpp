@@ -1,25 +1,26 @@
 #include "engine/CalcEngine.h"
 
-#include "engine/Messages.h"
+#include "engine/Message.h"
 
 #include <algorithm>
 
 namespace quorvane {
 
-CalcEngine::CalcEngine(CalcView& view) : View(view) {
+CalcEngine::CalcEngine(CalcView& view, std::size_t historyBudget)
+    : View(view), history_(historyBudget) {
     // A usable tape from the start; Load sets up what the window shows.
     NewTape();
-    EditingX = false;
+    state_.EditingX = false;
 }
 
 void CalcEngine::Load() {
     NewTape();
-    MemoryEntry = CalcEntry{};
-    MemoryEntry.Exactly = true;
-    MemoryEntry.XText = "0";
-    MemoryEntry.YText = "0";
-    MemoryIndicator = false;
-    MemoryTip = MemoryTipForm::Empty;
+    state_.MemoryEntry = CalcEntry{};
+    state_.MemoryEntry.Exactly = true;
+    state_.MemoryEntry.XText = "0";
+    state_.MemoryEntry.YText = "0";
+    state_.MemoryIndicator = false;
+    state_.MemoryTip = MemoryTipForm::Empty;
     unchangedBelow_ = 0;
     UpdateStatus();
 }
@@ -71,13 +72,13 @@ void CalcEngine::RefreshDisplay() {
 }
 
 void CalcEngine::ShowTape(bool memoryToo) {
-    const std::size_t current = static_cast<std::size_t>(CurrentIndex);
+    const std::size_t current = static_cast<std::size_t>(state_.CurrentIndex);
     ShowParts parts;
     parts.Tape = true;
     parts.TapeFrom = std::min(unchangedBelow_, current);
     parts.Status = true;
     parts.Memory = memoryToo;
-    View.Show(*this, parts);
+    View.Show(state_, parts);
     unchangedBelow_ = current;
     ClearSolutionMark();
 }
@@ -85,32 +86,30 @@ void CalcEngine::ShowTape(bool memoryToo) {
 void CalcEngine::UpdateStatus() {
     ShowParts parts;
     parts.Status = true;
-    View.Show(*this, parts);
+    View.Show(state_, parts);
     ClearSolutionMark();
 }
 
 void CalcEngine::ShowMemory() {
     ShowParts parts;
     parts.Memory = true;
-    View.Show(*this, parts);
+    View.Show(state_, parts);
 }
 
 void CalcEngine::ReportFailure(CombineFailure failure) {
-    const char* text = nullptr;
     switch (failure) {
     case CombineFailure::None:
         return;
     case CombineFailure::DivisionByZero:
-        text = messages::DivisionByZero;
-        break;
+        View.ShowMessage(Message::DivisionByZero);
+        return;
     case CombineFailure::NoDigits:
-        text = messages::NoDigits;
-        break;
+        View.ShowMessage(Message::NoDigits);
+        return;
     case CombineFailure::OutOfRange:
-        text = messages::TooLarge;
-        break;
+        View.ShowMessage(Message::TooLarge);
+        return;
     }
-    View.ShowMessage(text, MessageButtons::Ok);
 }
 
 CalcEntry CalcEngine::CombineEntries(const CalcEntry& accumulator, const CalcEntry& sign,
@@ -118,7 +117,7 @@ CalcEntry CalcEngine::CombineEntries(const CalcEntry& accumulator, const CalcEnt
     CombineOutcome outcome = CombineRanges(accumulator, sign, operand);
     if (outcome.Failure != CombineFailure::None) {
         ReportFailure(outcome.Failure);
-        CalcError = true;
+        state_.CalcError = true;
     }
     return std::move(outcome.Result);
 }

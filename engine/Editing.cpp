@@ -19,7 +19,7 @@ void DeleteFromText(std::string& text) {
 } // namespace
 
 void CalcEngine::Backspace() {
-    if (!IsNumberSlot(CurrentIndex)) {
+    if (!OnNumberSlot()) {
         ClearCurrent();
         return;
     }
@@ -27,13 +27,13 @@ void CalcEngine::Backspace() {
     const bool x = HasCharactersToDelete(entry.XText);
     const bool y = HasCharactersToDelete(entry.YText);
     if (entry.Between && (x || y)) {
-        if (!EditingX && y) {
+        if (!state_.EditingX && y) {
             DeleteFromText(entry.YText);
         } else if (x) {
-            EditingX = true;
+            state_.EditingX = true;
             DeleteFromText(entry.XText);
         } else {
-            EditingX = false;
+            state_.EditingX = false;
             DeleteFromText(entry.YText);
         }
     } else if (!entry.Between && x) {
@@ -46,11 +46,11 @@ void CalcEngine::Backspace() {
 }
 
 void CalcEngine::ClearCurrent() {
-    if (CurrentIndex == 0) {
+    if (state_.CurrentIndex == 0) {
         InitEntry(0);
     } else {
         RemoveLastEntry();
-        EditingX = !Current().Between;
+        state_.EditingX = !Current().Between;
     }
     RefreshDisplay();
 }

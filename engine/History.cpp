@@ -1,66 +1,50 @@
 #include "engine/History.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quorvane {
 namespace {
 
-std::size_t HeapBytes(const std::string& s) {
+std::size_t TextBytes(const std::string& s) {
     // Short texts live inside the string itself.
-    return s.capacity() > 15 ? s.capacity() + 1 : 0;
+    return s.size() > 15 ? s.size() + 1 : 0;
 }
 
 } // namespace
 
 std::size_t History::EntryBytes(const CalcEntry& e) {
-    return sizeof(CalcEntry) + HeapBytes(e.XText) + HeapBytes(e.YText) +
-           HeapBytes(e.SpareText1) + HeapBytes(e.SpareText2);
+    return sizeof(CalcEntry) + TextBytes(e.XText) + TextBytes(e.YText) +
+           TextBytes(e.SpareText1) + TextBytes(e.SpareText2);
 }
 
-std::size_t History::StepBytes(const HistoryStep& step) {
-    std::size_t bytes = sizeof(HistoryStep) + EntryBytes(step.MemoryEntry) - sizeof(CalcEntry) +
-                        (step.Tail.capacity() - step.Tail.size()) * sizeof(CalcEntry);
-    for (const CalcEntry& e : step.Tail)
+std::size_t History::SideBytes(std::span<const CalcEntry> tail, const CalcEntry& memory) {
+    std::size_t bytes = sizeof(HistoryStep) + EntryBytes(memory) - sizeof(CalcEntry);
+    for (const CalcEntry& e : tail)
         bytes += EntryBytes(e);
     return bytes;
 }
 
-void History::Recount(HistoryStep& step) {
-    bytes_ -= step.Bytes;
-    step.Bytes = StepBytes(step);
-    bytes_ += step.Bytes;
+std::size_t History::StepBytes(const HistoryStep& step) {
+    return SideBytes(step.Tail, step.MemoryEntry);
 }
 
-void History::Push(HistoryStep&& step) {
+void History::Push(HistoryStep&& step, std::size_t laterBytes) {
     while (steps_.size() > done_) {
         bytes_ -= steps_.back().Bytes;
         steps_.pop_back();
     }
-    step.Bytes = StepBytes(step);
+    // The side kept now may be a whole tape's vector, with room to spare from its growth.
+    step.Tail.shrink_to_fit();
+    step.Bytes = std::max(StepBytes(step), laterBytes);
     bytes_ += step.Bytes;
     steps_.push_back(std::move(step));
     done_ = steps_.size();
-    KeepWithinBudget();
-}
-
-void History::Undone() {
-    --done_;
-    Recount(steps_[done_]);
-    KeepWithinBudget();
-}
-
-void History::Redone() {
-    Recount(steps_[done_]);
-    ++done_;
-    KeepWithinBudget();
-}
-
-void History::KeepWithinBudget() {
     while (bytes_ > budget_ && !steps_.empty()) {
         bytes_ -= steps_.front().Bytes;
         steps_.pop_front();
-        if (done_ > 0)
-            --done_;
+        --done_;
+        ++dropped_;
     }
 }
 

@@ -1,30 +1,30 @@
 #include "engine/CalcEngine.h"
 
-#include "engine/Messages.h"
+#include "engine/Message.h"
 
 namespace quorvane {
 
 void CalcEngine::MemorySave() {
-    if (!IsNumberSlot(CurrentIndex)) {
-        View.ShowMessage(messages::OnlyNumberSaved, MessageButtons::Ok);
+    if (!OnNumberSlot()) {
+        View.ShowMessage(Message::OnlyNumberSaved);
         return;
     }
     PutCurrentInOrder();
     RefreshDisplay();
     // Copied after the refresh, which has ended a fresh solution's first showing.
-    MemoryEntry = Current();
-    MemoryIndicator = true;
-    MemoryTip = MemoryTipForm::Saved;
+    state_.MemoryEntry = Current();
+    state_.MemoryIndicator = true;
+    state_.MemoryTip = MemoryTipForm::Saved;
     ShowMemory();
 }
 
 void CalcEngine::MemoryReturn() {
-    if (!IsNumberSlot(CurrentIndex)) {
+    if (!OnNumberSlot()) {
         if (!RoomForOneMore())
             return;
         MoveToNewSlot();
     }
-    Current() = MemoryEntry;
+    Current() = state_.MemoryEntry;
     RefreshDisplay();
 }
 
@@ -32,27 +32,27 @@ void CalcEngine::MemoryAdd() {
     CalcEntry plus;
     plus.Definitely = true;
     plus.Sign = '+';
-    CalcEntry sum = CombineEntries(MemoryEntry, plus, Current());
-    if (CalcError) {
+    CalcEntry sum = CombineEntries(state_.MemoryEntry, plus, Current());
+    if (state_.CalcError) {
         // The memory keeps its number; the message has said why nothing was added.
-        CalcError = false;
+        state_.CalcError = false;
         return;
     }
-    MemoryEntry = std::move(sum);
-    MemoryTip = MemoryTipForm::Sum;
+    state_.MemoryEntry = std::move(sum);
+    state_.MemoryTip = MemoryTipForm::Sum;
     ShowMemory();
 }
 
 void CalcEngine::MemoryClear() {
-    MemoryEntry.SpareText1 = "0";
-    MemoryEntry.SpareText2 = "0";
-    MemoryEntry.Between = false;
-    MemoryEntry.Exactly = true;
-    MemoryEntry.XText = "0";
-    MemoryEntry.YText = "0";
-    MemoryEntry.Margin = DefaultMargin;
-    MemoryIndicator = false;
-    MemoryTip = MemoryTipForm::Empty;
+    state_.MemoryEntry.SpareText1 = "0";
+    state_.MemoryEntry.SpareText2 = "0";
+    state_.MemoryEntry.Between = false;
+    state_.MemoryEntry.Exactly = true;
+    state_.MemoryEntry.XText = "0";
+    state_.MemoryEntry.YText = "0";
+    state_.MemoryEntry.Margin = DefaultMargin;
+    state_.MemoryIndicator = false;
+    state_.MemoryTip = MemoryTipForm::Empty;
     ShowMemory();
 }
 

@@ -1,4 +1,5 @@
 #include "engine/CalcEngine.h"
+#include "engine/Margin.h"
 
 #include <optional>
 
@@ -7,7 +8,7 @@ namespace quorvane {
 void CalcEngine::NumberKey(Key key) {
     if (!IsNumberKey(key))
         return;
-    if (!IsNumberSlot(CurrentIndex)) {
+    if (!OnNumberSlot()) {
         // A sign without an operator takes no number after it.
         const char sign = Current().Sign;
         if (sign == ' ' || sign == '\0')
@@ -24,7 +25,7 @@ void CalcEngine::NumberKey(Key key) {
         entry.Between = false;
         entry.Margin = DefaultMargin;
         entry.YText = "0";
-        EditingX = true; // the y number is gone: digits must not go there unseen
+        state_.EditingX = true; // the y number is gone: digits must not go there unseen
         break;
     case Key::Approx: {
         std::optional<std::string> typed = View.AskMargin(entry.Margin);
@@ -37,15 +38,15 @@ void CalcEngine::NumberKey(Key key) {
     case Key::Between:
         entry.Exactly = false;
         entry.Between = true;
-        EditingX = true;
+        state_.EditingX = true;
         entry.Margin = DefaultMargin;
         break;
     case Key::And:
         if (entry.Between)
-            EditingX = false;
+            state_.EditingX = false;
         break;
     default: {
-        std::string& target = EditingX ? entry.XText : entry.YText;
+        std::string& target = state_.EditingX ? entry.XText : entry.YText;
         if (key == Key::Point) {
             if (target.find('.') == std::string::npos)
                 target += '.';
@@ -61,17 +62,22 @@ void CalcEngine::NumberKey(Key key) {
     RefreshDisplay();
 }
 
-std::int16_t CalcEngine::MarginFromText(std::string_view typed) {
-    // The dialog lets only one or two digits through; anything else counts as no margin.
-    if (typed.empty() || typed.size() > 2)
-        return DefaultMargin;
+std::optional<std::int16_t> MarginOfDigits(std::string_view digits) {
+    if (digits.empty() || digits.size() > 2)
+        return std::nullopt;
     int value = 0;
-    for (char c : typed) {
+    for (char c : digits) {
         if (c < '0' || c > '9')
-            return DefaultMargin;
+            return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    return static_cast<std::int16_t>(value == 0 ? DefaultMargin : value);
+    if (value == 0)
+        return std::nullopt;
+    return static_cast<std::int16_t>(value);
+}
+
+std::int16_t MarginFromText(std::string_view typed) {
+    return MarginOfDigits(typed).value_or(DefaultMargin);
 }
 
 void CalcEngine::MarginOk(std::string_view typed) {
@@ -80,14 +86,14 @@ void CalcEngine::MarginOk(std::string_view typed) {
     entry.Between = false;
     entry.Margin = MarginFromText(typed);
     entry.YText = "0";
-    EditingX = true;
+    state_.EditingX = true;
 }
 
 void CalcEngine::MarginCancel() {
     CalcEntry& entry = Current();
     entry.Exactly = true;
     entry.Between = false;
-    EditingX = true;
+    state_.EditingX = true;
 }
 
 } // namespace quorvane

@@ -35,18 +35,18 @@ void CalcEngine::PutCurrentInOrder() {
 void CalcEngine::SignKey(Key key) {
     if (!IsSignKey(key))
         return;
-    const bool onNumber = IsNumberSlot(CurrentIndex);
+    const bool onNumber = OnNumberSlot();
     if (onNumber && IsBlank(Current().XText))
         return;
     // "=" needs at least a number, a sign and a number in the current calculation.
-    const int start = CalculationStart(CurrentIndex);
-    if (key == Key::Equals && (start == CurrentIndex || start == CurrentIndex - 1))
+    const int start = CalculationStart(state_.CurrentIndex);
+    if (key == Key::Equals && (start == state_.CurrentIndex || start == state_.CurrentIndex - 1))
         return;
     if (onNumber && !RoomForOneMore())
         return;
 
     PutCurrentInOrder();
-    EditingX = true;
+    state_.EditingX = true;
     if (onNumber)
         MoveToNewSlot();
 
@@ -64,7 +64,7 @@ void CalcEngine::SignKey(Key key) {
         sign.Sign = '=';
         sign.Definitely = true;
         SolveCalculation();
-        CalcError = false;
+        state_.CalcError = false;
         break;
     default:
         sign.Sign = OperatorOf(key);

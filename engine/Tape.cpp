@@ -1,6 +1,6 @@
 #include "engine/CalcEngine.h"
 
-#include "engine/Messages.h"
+#include "engine/Message.h"
 
 namespace quorvane {
 
@@ -18,46 +18,49 @@ CalcEntry FreshEntry() {
     return entry;
 }
 
-void CalcEngine::InitEntry(int index) {
-    CalcEntry& entry = Entries[static_cast<std::size_t>(index)];
+void ResetEntry(CalcEntry& entry) {
     // The two marks stay as they were.
     const bool spareFlag = entry.SpareFlag;
     const bool solution = entry.Solution;
     entry = FreshEntry();
     entry.SpareFlag = spareFlag;
     entry.Solution = solution;
-    EditingX = true;
+}
+
+void CalcEngine::InitEntry(int index) {
+    ResetEntry(state_.Entries[static_cast<std::size_t>(index)]);
+    state_.EditingX = true;
 }
 
 void CalcEngine::NewTape() {
-    CurrentIndex = 0;
-    Entries.assign(1, CalcEntry{});
+    state_.CurrentIndex = 0;
+    state_.Entries.assign(1, CalcEntry{});
     InitEntry(0);
 }
 
 int CalcEngine::CalculationStart(int index) const {
     for (int i = index; i >= 0; --i)
-        if (Entries[static_cast<std::size_t>(i)].Sign == '=')
+        if (state_.Entries[static_cast<std::size_t>(i)].Sign == '=')
             return i + 1;
     return 0;
 }
 
 bool CalcEngine::RoomForOneMore() {
-    if (static_cast<int>(Entries.size()) < MaxEntries)
+    if (static_cast<int>(state_.Entries.size()) < CalcState::MaxEntries)
         return true;
-    View.ShowMessage(messages::TapeFull, MessageButtons::Ok);
+    View.ShowMessage(Message::TapeFull);
     return false;
 }
 
 void CalcEngine::MoveToNewSlot() {
-    ++CurrentIndex;
-    Entries.emplace_back();
-    InitEntry(CurrentIndex);
+    ++state_.CurrentIndex;
+    state_.Entries.emplace_back();
+    InitEntry(state_.CurrentIndex);
 }
 
 void CalcEngine::RemoveLastEntry() {
-    Entries.pop_back();
-    --CurrentIndex;
+    state_.Entries.pop_back();
+    --state_.CurrentIndex;
 }
 
 } // namespace quorvane

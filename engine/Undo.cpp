@@ -1,9 +1,10 @@
 #include "engine/CalcEngine.h"
 
-#include "engine/Messages.h"
+#include "engine/Message.h"
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 namespace quorvane {
 
@@ -11,53 +12,56 @@ void CalcEngine::BeginStep() {
     HistoryStep step;
     // Keys change the tape only from the current (last) entry on; C and Paste widen the step
     // to the whole tape when they replace it.
-    step.From = static_cast<std::size_t>(CurrentIndex);
-    step.Tail.assign(Entries.begin() + CurrentIndex, Entries.end());
-    step.EditingX = EditingX;
-    step.MemoryEntry = MemoryEntry;
-    step.MemoryIndicator = MemoryIndicator;
-    step.MemoryTip = MemoryTip;
+    step.From = static_cast<std::size_t>(state_.CurrentIndex);
+    step.Tail.assign(state_.Entries.begin() + state_.CurrentIndex, state_.Entries.end());
+    step.EditingX = state_.EditingX;
+    step.MemoryEntry = state_.MemoryEntry;
+    step.MemoryIndicator = state_.MemoryIndicator;
+    step.MemoryTip = state_.MemoryTip;
     pending_ = std::move(step);
 }
 
 void CalcEngine::ReplaceTape(std::vector<CalcEntry>&& entries) {
     if (pending_) {
         pending_->From = 0;
-        pending_->Tail = std::move(Entries);
+        pending_->Tail = std::move(state_.Entries);
     }
-    Entries = std::move(entries);
+    state_.Entries = std::move(entries);
 }
 
 void CalcEngine::EndStep() {
     HistoryStep step = std::move(*pending_);
     pending_.reset();
     const bool tapeSame =
-        Entries.size() == step.From + step.Tail.size() &&
-        std::equal(step.Tail.begin(), step.Tail.end(), Entries.begin() + long(step.From));
-    if (tapeSame && step.EditingX == EditingX && step.MemoryEntry == MemoryEntry &&
-        step.MemoryIndicator == MemoryIndicator && step.MemoryTip == MemoryTip)
+        state_.Entries.size() == step.From + step.Tail.size() &&
+        std::equal(step.Tail.begin(), step.Tail.end(), state_.Entries.begin() + long(step.From));
+    if (tapeSame && step.EditingX == state_.EditingX && step.MemoryEntry == state_.MemoryEntry &&
+        step.MemoryIndicator == state_.MemoryIndicator && step.MemoryTip == state_.MemoryTip)
         return; // refused, or taken back after a message: nothing to undo
-    history_.Push(std::move(step));
+    const auto later = std::span(state_.Entries).subspan(step.From);
+    history_.Push(std::move(step), History::SideBytes(later, state_.MemoryEntry));
 }
 
 void CalcEngine::Exchange(HistoryStep& step) {
     std::vector<CalcEntry> now;
     if (step.From == 0) {
-        now.swap(Entries);
-        Entries.swap(step.Tail);
+        now.swap(state_.Entries);
+        state_.Entries.swap(step.Tail);
     } else {
-        const auto from = Entries.begin() + long(step.From);
-        now.assign(std::make_move_iterator(from), std::make_move_iterator(Entries.end()));
-        Entries.erase(from, Entries.end());
-        Entries.insert(Entries.end(), std::make_move_iterator(step.Tail.begin()),
+        const auto from = state_.Entries.begin() + long(step.From);
+        now.assign(std::make_move_iterator(from), std::make_move_iterator(state_.Entries.end()));
+        state_.Entries.erase(from, state_.Entries.end());
+        state_.Entries.insert(state_.Entries.end(), std::make_move_iterator(step.Tail.begin()),
                        std::make_move_iterator(step.Tail.end()));
     }
     step.Tail = std::move(now);
-    CurrentIndex = static_cast<int>(Entries.size()) - 1;
-    std::swap(step.EditingX, EditingX);
-    std::swap(step.MemoryEntry, MemoryEntry);
-    std::swap(step.MemoryIndicator, MemoryIndicator);
-    std::swap(step.MemoryTip, MemoryTip);
+    // A whole tape's vector may have grown since the step was recorded.
+    step.Tail.shrink_to_fit();
+    state_.CurrentIndex = static_cast<int>(state_.Entries.size()) - 1;
+    std::swap(step.EditingX, state_.EditingX);
+    std::swap(step.MemoryEntry, state_.MemoryEntry);
+    std::swap(step.MemoryIndicator, state_.MemoryIndicator);
+    std::swap(step.MemoryTip, state_.MemoryTip);
     unchangedBelow_ = std::min(unchangedBelow_, step.From);
 }
 
@@ -84,19 +88,19 @@ bool CalcEngine::Redo() {
 void CalcEngine::Paste(PasteContent content) {
     switch (content.Kind) {
     case PasteKind::Unreadable:
-        View.ShowMessage(messages::NothingToPaste, MessageButtons::Ok);
+        View.ShowMessage(Message::NothingToPaste);
         return;
     case PasteKind::TooLong:
-        View.ShowMessage(messages::TapeFull, MessageButtons::Ok);
+        View.ShowMessage(Message::TapeFull);
         return;
     case PasteKind::Number:
         if (content.Entries.size() != 1) {
-            View.ShowMessage(messages::NothingToPaste, MessageButtons::Ok);
+            View.ShowMessage(Message::NothingToPaste);
             return;
         }
         BeginStep();
-        if (IsNumberSlot(CurrentIndex) || RoomForOneMore()) {
-            if (!IsNumberSlot(CurrentIndex))
+        if (OnNumberSlot() || RoomForOneMore()) {
+            if (!OnNumberSlot())
                 MoveToNewSlot();
             Current() = std::move(content.Entries.front());
             RefreshDisplay();
@@ -104,17 +108,16 @@ void CalcEngine::Paste(PasteContent content) {
         EndStep();
         return;
     case PasteKind::Tape:
-        if (content.Entries.empty() || static_cast<int>(content.Entries.size()) > MaxEntries) {
-            View.ShowMessage(content.Entries.empty() ? messages::NothingToPaste
-                                                     : messages::TapeFull,
-                             MessageButtons::Ok);
+        if (content.Entries.empty() || static_cast<int>(content.Entries.size()) > CalcState::MaxEntries) {
+            View.ShowMessage(content.Entries.empty() ? Message::NothingToPaste
+                                                     : Message::TapeFull);
             return;
         }
         BeginStep();
         ReplaceTape(std::move(content.Entries));
-        CurrentIndex = static_cast<int>(Entries.size()) - 1;
+        state_.CurrentIndex = static_cast<int>(state_.Entries.size()) - 1;
         // Which number of a range is typed next: as CE leaves it on stepping back there.
-        EditingX = !Current().Between;
+        state_.EditingX = !Current().Between;
         unchangedBelow_ = 0;
         RefreshDisplay();
         EndStep();

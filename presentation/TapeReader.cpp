@@ -1,9 +1,12 @@
 #include "presentation/TapeReader.h"
 
 #include "engine/CalcState.h"
+#include "engine/Margin.h"
 #include "presentation/NumberFormat.h"
 #include "presentation/TapeRender.h"
+#include "presentation/TapeWords.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -52,29 +55,23 @@ bool IsNumberBody(std::string_view body) {
     return i == body.size();
 }
 
-std::optional<std::int16_t> MarginOf(std::string_view digits) {
-    // The dialog gives margins of one or two digits, never zero.
-    if (digits.empty() || digits.size() > 2 || digits[0] == '0')
+// The margin as the tape writes it: the dialog's rule, and no leading zero.
+std::optional<std::int16_t> ShownMargin(std::string_view digits) {
+    if (digits.starts_with('0'))
         return std::nullopt;
-    int value = 0;
-    for (char c : digits) {
-        if (!IsDigit(c))
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return static_cast<std::int16_t>(value);
+    return MarginOfDigits(digits);
 }
 
 // A one-line number: x, "Approximately x (+-m%)" or "Between x and y".
 std::optional<CalcEntry> NumberLine(std::string_view line) {
     CalcEntry entry = FreshEntry();
-    if (line.starts_with("Between ")) {
-        const std::string_view rest = line.substr(8);
-        const std::size_t and_ = rest.find(" and ");
+    if (line.starts_with(words::Between)) {
+        const std::string_view rest = line.substr(words::Between.size());
+        const std::size_t and_ = rest.find(words::And);
         if (and_ == std::string_view::npos)
             return std::nullopt;
         auto x = NumberTextOf(rest.substr(0, and_));
-        auto y = NumberTextOf(rest.substr(and_ + 5));
+        auto y = NumberTextOf(rest.substr(and_ + words::And.size()));
         if (!x || !y)
             return std::nullopt;
         entry.Exactly = false;
@@ -83,13 +80,16 @@ std::optional<CalcEntry> NumberLine(std::string_view line) {
         entry.YText = std::move(*y);
         return entry;
     }
-    if (line.starts_with("Approximately ")) {
-        std::string_view rest = line.substr(14);
-        const std::size_t open = rest.rfind(" (+-");
-        if (open == std::string_view::npos || !rest.ends_with("%)"))
+    if (line.starts_with(words::Approximately)) {
+        std::string_view rest = line.substr(words::Approximately.size());
+        if (!rest.ends_with(words::MarginClose))
+            return std::nullopt;
+        rest.remove_suffix(words::MarginClose.size());
+        const std::size_t open = rest.rfind(words::MarginOpen);
+        if (open == std::string_view::npos)
             return std::nullopt;
         auto x = NumberTextOf(rest.substr(0, open));
-        auto margin = MarginOf(rest.substr(open + 4, rest.size() - open - 6));
+        auto margin = ShownMargin(rest.substr(open + words::MarginOpen.size()));
         if (!x || !margin)
             return std::nullopt;
         entry.Exactly = false;
@@ -106,31 +106,27 @@ std::optional<CalcEntry> NumberLine(std::string_view line) {
 
 std::optional<CalcEntry> SignLine(std::string_view line) {
     CalcEntry entry = FreshEntry();
-    if (line.starts_with("Possibly ")) {
-        line.remove_prefix(9);
+    if (line.starts_with(words::Possibly)) {
+        line.remove_prefix(words::Possibly.size());
         entry.Definitely = false;
-        if (line == "=") // the Possibly key turns "=" into "+"
+        if (line == std::string_view(&words::Equals, 1)) // the Possibly key turns "=" into "+"
             return std::nullopt;
     }
-    if (line.size() != 1 || std::string_view("+-*/=").find(line[0]) == std::string_view::npos)
+    if (line.size() != 1 || words::Signs.find(line[0]) == std::string_view::npos)
         return std::nullopt;
     entry.Sign = line[0];
     return entry;
 }
 
-constexpr std::array<std::string_view, 5> BlockLabels = {
-    "LOW: ", "LOW-AVG: ", "AVG: ", "HI-AVG: ", "HI: "};
+using SolutionLines = std::array<std::string_view, words::SolutionLabels.size()>;
 
 // The five lines LOW to HI of a range solution, exactly as the tape shows them, as one range.
-std::optional<CalcEntry> SolutionBlock(const std::vector<std::string_view>& lines,
-                                       std::size_t first) {
-    if (first + 5 > lines.size())
-        return std::nullopt;
-    for (std::size_t i = 0; i < 5; ++i)
-        if (!lines[first + i].starts_with(BlockLabels[i]))
+std::optional<CalcEntry> SolutionBlock(const SolutionLines& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].starts_with(words::SolutionLabels[i]))
             return std::nullopt;
-    auto x = NumberTextOf(lines[first].substr(BlockLabels[0].size()));
-    auto y = NumberTextOf(lines[first + 4].substr(BlockLabels[4].size()));
+    auto x = NumberTextOf(lines.front().substr(words::SolutionLabels.front().size()));
+    auto y = NumberTextOf(lines.back().substr(words::SolutionLabels.back().size()));
     if (!x || !y)
         return std::nullopt;
     CalcEntry entry = FreshEntry();
@@ -143,34 +139,48 @@ std::optional<CalcEntry> SolutionBlock(const std::vector<std::string_view>& line
     std::string shown;
     AppendEntryText(shown, entry, 2);
     std::string given;
-    for (std::size_t i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             given += LineBreak;
-        given += lines[first + i];
+        given += lines[i];
     }
     if (shown != given)
         return std::nullopt;
     return entry;
 }
 
-// Splits at LF, each line losing the CR before its LF; a CR anywhere else fails.
-std::optional<std::vector<std::string_view>> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
+// The lines of a text one at a time, split at LF, each losing the CR before its LF; a CR
+// anywhere else makes the text unreadable. Nothing is kept but the position, so a text of
+// millions of short lines costs no more memory than a text of one.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+    bool AtEnd() const { return done_; }
+    // The next line, or nothing after the last line or at a misplaced CR.
+    std::optional<std::string_view> Next() {
+        if (done_)
+            return std::nullopt;
+        const std::size_t end = text_.find('\n', start_);
         std::string_view line =
-            text.substr(start, end == std::string_view::npos ? end : end - start);
+            text_.substr(start_, end == std::string_view::npos ? end : end - start_);
         if (end != std::string_view::npos && line.ends_with('\r'))
             line.remove_suffix(1);
-        if (line.find('\r') != std::string_view::npos)
+        if (line.find('\r') != std::string_view::npos) {
+            done_ = true;
             return std::nullopt;
-        lines.push_back(line);
+        }
         if (end == std::string_view::npos)
-            return lines;
-        start = end + 1;
+            done_ = true;
+        else
+            start_ = end + 1;
+        return line;
     }
-}
+
+private:
+    std::string_view text_;
+    std::size_t start_ = 0;
+    bool done_ = false;
+};
 
 std::string_view TrimSpaces(std::string_view s) {
     const std::size_t first = s.find_first_not_of(' ');
@@ -212,47 +222,67 @@ std::optional<std::string> NumberTextOf(std::string_view shown) {
 namespace {
 
 PasteContent ReadLines(std::string_view text) {
-    std::optional<std::vector<std::string_view>> split = Lines(text);
-    if (!split)
-        return Unreadable();
-    std::vector<std::string_view>& lines = *split;
+    const std::size_t lineCount =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    LineReader reader(text);
 
     // One number alone.
-    if (lines.size() == 1) {
-        const std::string_view line = TrimSpaces(lines[0]);
-        if (line.empty())
+    if (lineCount == 1) {
+        const auto line = reader.Next();
+        if (!line || TrimSpaces(*line).empty())
             return Unreadable();
-        if (auto entry = NumberLine(line))
+        if (auto entry = NumberLine(TrimSpaces(*line)))
             return OneNumber(std::move(*entry));
         return Unreadable();
     }
-    if (lines.size() == 5 && lines[0].starts_with(BlockLabels[0])) {
-        if (auto entry = SolutionBlock(lines, 0))
+    // The five lines of a range solution alone.
+    if (lineCount == words::SolutionLabels.size() &&
+        text.starts_with(words::SolutionLabels.front())) {
+        SolutionLines lines;
+        for (std::string_view& line : lines) {
+            const auto next = reader.Next();
+            if (!next)
+                return Unreadable();
+            line = *next;
+        }
+        if (auto entry = SolutionBlock(lines))
             return OneNumber(std::move(*entry));
         return Unreadable();
     }
 
-    // A tape. Past the limit the lines are still checked, but no longer kept.
+    // A tape. Past the limit the lines are still checked, but no longer kept; the first line
+    // that cannot be read ends the reading.
     PasteContent content;
     content.Kind = PasteKind::Tape;
     std::size_t count = 0;
+    std::size_t linesRead = 0;
     char lastSign = '\0';
-    for (std::size_t i = 0; i < lines.size(); ++count) {
+    for (; !reader.AtEnd(); ++count) {
+        const auto line = reader.Next();
+        if (!line)
+            return Unreadable();
+        ++linesRead;
         std::optional<CalcEntry> entry;
         if (!CalcState::IsNumberSlot(static_cast<int>(count % 2))) {
-            entry = SignLine(lines[i]);
+            entry = SignLine(*line);
             if (entry)
                 lastSign = entry->Sign;
-            ++i;
-        } else if (lines[i].starts_with(BlockLabels[0])) {
+        } else if (line->starts_with(words::SolutionLabels.front())) {
             // A range solution shows as five lines only right after its "=", at the tape's end.
-            if (count == 0 || lastSign != '=' || i + 5 != lines.size())
+            if (count == 0 || lastSign != words::Equals ||
+                linesRead + words::SolutionLabels.size() - 1 != lineCount)
                 return Unreadable();
-            entry = SolutionBlock(lines, i);
-            i += 5;
+            SolutionLines lines;
+            lines[0] = *line;
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                const auto next = reader.Next();
+                if (!next)
+                    return Unreadable();
+                lines[i] = *next;
+            }
+            entry = SolutionBlock(lines);
         } else {
-            entry = NumberLine(lines[i]);
-            ++i;
+            entry = NumberLine(*line);
         }
         if (!entry)
             return Unreadable();

@@ -37,20 +37,15 @@ bool AppendSolutionLines(std::string& out, const CalcEntry& entry) {
     const std::string lowAvg = DoubleToText(Midpoint(x.Value, a));
     const std::string highAvg = DoubleToText(Midpoint(y.Value, a));
 
-    out += "LOW: ";
-    out += ShownNumber(entry.XText);
-    out += LineBreak;
-    out += "LOW-AVG: ";
-    out += ShownAverage(lowAvg);
-    out += LineBreak;
-    out += "AVG: ";
-    out += ShownAverage(avgText);
-    out += LineBreak;
-    out += "HI-AVG: ";
-    out += ShownAverage(highAvg);
-    out += LineBreak;
-    out += "HI: ";
-    out += ShownNumber(entry.YText);
+    const std::string lines[] = {ShownNumber(entry.XText), ShownAverage(lowAvg),
+                                 ShownAverage(avgText), ShownAverage(highAvg),
+                                 ShownNumber(entry.YText)};
+    for (std::size_t i = 0; i < words::SolutionLabels.size(); ++i) {
+        if (i > 0)
+            out += LineBreak;
+        out += words::SolutionLabels[i];
+        out += lines[i];
+    }
     return true;
 }
 
@@ -58,9 +53,9 @@ bool AppendSolutionLines(std::string& out, const CalcEntry& entry) {
 
 void AppendNumberText(std::string& out, const CalcEntry& number, bool withMargin) {
     if (number.Between) {
-        out += "Between ";
+        out += words::Between;
         out += ShownNumber(number.XText);
-        out += " and ";
+        out += words::And;
         out += ShownNumber(number.YText);
         return;
     }
@@ -68,19 +63,19 @@ void AppendNumberText(std::string& out, const CalcEntry& number, bool withMargin
         out += ShownNumber(number.XText);
         return;
     }
-    out += "Approximately ";
+    out += words::Approximately;
     out += ShownNumber(number.XText);
     if (withMargin) {
-        out += " (+-";
+        out += words::MarginOpen;
         out += std::to_string(number.Margin);
-        out += "%)";
+        out += words::MarginClose;
     }
 }
 
 void AppendEntryText(std::string& out, const CalcEntry& entry, int index) {
     if (!IsNumberIndex(index)) {
         if (!entry.Definitely)
-            out += "Possibly ";
+            out += words::Possibly;
         out += entry.Sign;
         return;
     }

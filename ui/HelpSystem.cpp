@@ -73,8 +73,7 @@ bool HelpSystem::Show(QWidget* owner, const QString& page) {
     if (!folder) {
         ShowMessageBox(owner,
                        QStringLiteral("The help file \"Quorvane Help\" could not be found. "
-                                      "Reinstall Quorvane to get it back."),
-                       MessageButtons::Ok);
+                                      "Reinstall Quorvane to get it back."));
         return false;
     }
     if (!viewer_)

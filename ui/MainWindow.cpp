@@ -2,6 +2,7 @@
 
 #include "presentation/KeyTable.h"
 #include "presentation/MemoryText.h"
+#include "presentation/Messages.h"
 #include "presentation/StatusText.h"
 #include "presentation/TapeReader.h"
 #include "ui/FlatKey.h"
@@ -45,7 +46,19 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setMenuBar(BuildMenus());
 
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(Px(5715), Px(5535));
+    layout->addWidget(client);
+    BuildBoxes(client);
+    BuildKeypad(client);
+
+    calculator_.Load();
+}
+
+QMenuBar* MainWindow::BuildMenus() {
     menuBar = new QMenuBar(this);
     menuBar->setNativeMenuBar(false);
     mnuCopy = menuBar->addAction(QStringLiteral("&Copy"));
@@ -72,13 +85,21 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
     mnuHelp->addSeparator()->setObjectName(QStringLiteral("mnuSeparator2"));
     mnuAbout = mnuHelp->addAction(QStringLiteral("A&bout"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
-    layout->setMenuBar(menuBar);
 
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(Px(5715), Px(5535));
-    layout->addWidget(client);
+    connect(mnuCopy, &QAction::triggered, this, &MainWindow::Copy);
+    connect(mnuPaste, &QAction::triggered, this, &MainWindow::Paste);
+    connect(actUndo, &QAction::triggered, this, &MainWindow::Undo);
+    connect(actRedo, &QAction::triggered, this, &MainWindow::Redo);
+    connect(mnuTopics, &QAction::triggered, this, &MainWindow::ShowTopics);
+    connect(mnuGettingStarted, &QAction::triggered, this, &MainWindow::ShowGettingStarted);
+    connect(mnuAbout, &QAction::triggered, this, [this] {
+        if (OnAbout)
+            OnAbout();
+    });
+    return menuBar;
+}
 
+void MainWindow::BuildBoxes(QWidget* client) {
     txtDisplay = new TapeBox(client);
     txtDisplay->setObjectName(QStringLiteral("txtDisplay"));
     txtDisplay->setGeometry(Px(120), Px(120), Px(5475), Px(2295));
@@ -114,6 +135,13 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
     // of each change.
     lblStatus->setAccessibleDescription(QStringLiteral("Status line"));
 
+    // The two boxes never keep the focus, and characters typed at them still reach the map.
+    txtDisplay->installEventFilter(this);
+    txtDisplay->viewport()->installEventFilter(this);
+    txtMemoryUsed->installEventFilter(this);
+}
+
+void MainWindow::BuildKeypad(QWidget* client) {
     for (const KeyInfo& info : KeyTable) {
         const QColor color =
             info.Colour == KeyColour::Number ? QColor(0, 0, 255) : QColor(255, 0, 0);
@@ -137,24 +165,6 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
             setTabOrder(previous, key);
         previous = key;
     }
-
-    connect(mnuCopy, &QAction::triggered, this, &MainWindow::Copy);
-    connect(mnuPaste, &QAction::triggered, this, &MainWindow::Paste);
-    connect(actUndo, &QAction::triggered, this, &MainWindow::Undo);
-    connect(actRedo, &QAction::triggered, this, &MainWindow::Redo);
-    connect(mnuTopics, &QAction::triggered, this, &MainWindow::ShowTopics);
-    connect(mnuGettingStarted, &QAction::triggered, this, &MainWindow::ShowGettingStarted);
-    connect(mnuAbout, &QAction::triggered, this, [this] {
-        if (OnAbout)
-            OnAbout();
-    });
-
-    // The two boxes never keep the focus, and characters typed at them still reach the map.
-    txtDisplay->installEventFilter(this);
-    txtDisplay->viewport()->installEventFilter(this);
-    txtMemoryUsed->installEventFilter(this);
-
-    calculator_.Load();
 }
 
 MainWindow::~MainWindow() {
@@ -232,7 +242,10 @@ void MainWindow::Copy() {
 
 void MainWindow::Paste() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const QString text = data && data->hasText() ? data->text() : QString();
+    PasteText(data && data->hasText() ? data->text() : QString());
+}
+
+void MainWindow::PasteText(const QString& text) {
     // Every UTF-16 unit takes a byte or more: a text this long is refused without converting it.
     if (text.size() > static_cast<qsizetype>(MaxPastedBytes)) {
         calculator_.Paste(PasteContent{});
@@ -272,8 +285,8 @@ void MainWindow::Show(const CalcState& state, const ShowParts& parts) {
     }
 }
 
-MessageAnswer MainWindow::ShowMessage(const std::string& text, MessageButtons buttons) {
-    return ShowMessageBox(this, ToQt(text), buttons);
+void MainWindow::ShowMessage(Message message) {
+    ShowMessageBox(this, ToQt(MessageText(message)));
 }
 
 std::optional<std::string> MainWindow::AskMargin(int margin) {

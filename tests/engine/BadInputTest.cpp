@@ -1,4 +1,4 @@
-#include "engine/Messages.h"
+#include "presentation/Messages.h"
 #include "support/KeyScript.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ TEST(BadInput, Table) {
         if (!c.MemoryTip.empty()) {
             EXPECT_EQ(rig.Window.MemoryTooltip, c.MemoryTip);
         }
-        EXPECT_FALSE(rig.Calc.CalcError);
+        EXPECT_FALSE(rig.State().CalcError);
     }
 }
 

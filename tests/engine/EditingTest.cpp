@@ -3,9 +3,12 @@
 namespace quorvane::testing {
 namespace {
 
-// One row of the Back decision: the current number before, and after one Back.
+// One row of the Back decision: the current number before (typed, then pasted where a key
+// cannot give it), and after one Back.
 struct BackCase {
     const char* Name;
+    const char* Keys;
+    const char* Pasted; // a number pasted after the keys, or null
     bool Between;
     const char* X;
     const char* Y;
@@ -18,32 +21,41 @@ struct BackCase {
 
 TEST(Backspace, DecisionTable) {
     const BackCase cases[] = {
-        {"range, typing y", true, "012", "034", false, "012", "03", false},
-        {"range, y empty, typing y", true, "012", "0", false, "01", "0", true},
-        {"range, typing x", true, "012", "034", true, "01", "034", true},
-        {"range, x empty, typing x", true, "0", "05", true, "0", "0", false},
-        {"exact", false, "012.5", "0", true, "012.", "0", true},
-        {"exact, y hidden", false, "012", "034", false, "01", "034", false},
-        {"one-digit negative x", false, "0-7", "0", true, "0", "0", true},
-        {"one-digit negative y", true, "05", "0-7", false, "05", "0", false},
-        {"one-digit negative x of range", true, "0-7", "0", true, "0", "0", true},
-        {"longer negative", false, "0-12", "0", true, "0-1", "0", true},
+        {"range, typing y", "B 12 N 34", nullptr, true, "012", "034", false, "012", "03", false},
+        {"range, y empty, typing y", "B 12 N", nullptr, true, "012", "0", false, "01", "0", true},
+        {"range, typing x", "B 12 N 34 B", nullptr, true, "012", "034", true, "01", "034", true},
+        {"range, x empty, typing x", "B N 5 B", nullptr, true, "0", "05", true, "0", "0", false},
+        {"exact", "12.5", nullptr, false, "012.5", "0", true, "012.", "0", true},
+        // MR keeps the y number of the memory's exact number and the typing of y.
+        {"exact, y hidden", "B 12 N 34 A:cancel MS C B N MR", nullptr, false, "012", "034", false,
+         "01", "034", false},
+        {"one-digit negative x", "", "-7", false, "0-7", "0", true, "0", "0", true},
+        {"one-digit negative y", "B N", "Between 5 and -7", true, "05", "0-7", false, "05", "0",
+         false},
+        {"one-digit negative x of range", "", "Between -7 and 0", true, "0-7", "0", true, "0",
+         "0", true},
+        {"longer negative", "", "-12", false, "0-12", "0", true, "0-1", "0", true},
     };
     for (const BackCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Rig rig;
-        CalcEntry& e = rig.Calc.Entries[0];
-        e.Between = c.Between;
-        e.Exactly = !c.Between;
-        e.XText = c.X;
-        e.YText = c.Y;
-        rig.Calc.EditingX = c.EditingX;
-        rig.Calc.Backspace();
-        ASSERT_EQ(rig.Calc.Entries.size(), 1u);
-        EXPECT_EQ(rig.Calc.Entries[0].XText, c.NewX);
-        EXPECT_EQ(rig.Calc.Entries[0].YText, c.NewY);
-        EXPECT_EQ(rig.Calc.EditingX, c.NewEditingX);
-        EXPECT_EQ(rig.Window.Refreshes, 1);
+        rig.Type(c.Keys);
+        if (c.Pasted)
+            rig.Paste(c.Pasted);
+        ASSERT_EQ(rig.State().Entries.size(), 1u);
+        const CalcEntry& e = rig.State().Entries[0];
+        ASSERT_EQ(e.Between, c.Between);
+        ASSERT_EQ(e.Exactly, !c.Between);
+        ASSERT_EQ(e.XText, c.X);
+        ASSERT_EQ(e.YText, c.Y);
+        ASSERT_EQ(rig.State().EditingX, c.EditingX);
+        const int refreshes = rig.Window.Refreshes;
+        rig.Type("Back");
+        ASSERT_EQ(rig.State().Entries.size(), 1u);
+        EXPECT_EQ(rig.State().Entries[0].XText, c.NewX);
+        EXPECT_EQ(rig.State().Entries[0].YText, c.NewY);
+        EXPECT_EQ(rig.State().EditingX, c.NewEditingX);
+        EXPECT_EQ(rig.Window.Refreshes, refreshes + 1);
     }
 }
 
@@ -68,10 +80,13 @@ TEST(Backspace, ThroughARangeThenTheEntryGoes) {
 
 TEST(Backspace, ResetsTheFirstNumberWhenNothingIsLeft) {
     Rig rig;
-    rig.Type("A:10");
-    rig.Calc.Entries[0].YText = "05"; // a hidden y number does not keep the entry
+    // MR brings the approximate number while y is typed: the 5 goes to its hidden y number,
+    // which does not keep the entry.
+    rig.Type("A:10 MS B N MR 5");
+    ASSERT_EQ(rig.State().Entries[0].YText, "05");
+    ASSERT_FALSE(rig.State().Entries[0].Exactly);
     rig.Type("Back");
-    const CalcEntry& e = rig.Calc.Entries[0];
+    const CalcEntry& e = rig.State().Entries[0];
     EXPECT_TRUE(e.Exactly);
     EXPECT_EQ(e.Margin, 20);
     EXPECT_EQ(e.YText, "0");
@@ -100,8 +115,8 @@ TEST(ClearCurrent, Scenarios) {
 TEST(ClearCalculation, KeepsTheMemory) {
     Rig rig;
     rig.Type("7 MS + 3 = C");
-    EXPECT_EQ(rig.Calc.Entries.size(), 1u);
-    EXPECT_EQ(rig.Calc.MemoryEntry.XText, "07");
+    EXPECT_EQ(rig.State().Entries.size(), 1u);
+    EXPECT_EQ(rig.State().MemoryEntry.XText, "07");
     EXPECT_EQ(rig.Window.MemoryText, "M");
 }
 

@@ -47,11 +47,11 @@ TEST(Memory, IndicatorAndTooltip) {
 TEST(Memory, ClearEmptiesTheIndicatorAndItsTooltip) {
     Rig rig;
     rig.Type("12 MS MC");
-    EXPECT_EQ(rig.Calc.MemoryTip, MemoryTipForm::Empty);
+    EXPECT_EQ(rig.State().MemoryTip, MemoryTipForm::Empty);
     EXPECT_EQ(rig.Window.MemoryText, "");
     EXPECT_EQ(rig.Window.MemoryTooltip, "");
-    EXPECT_EQ(rig.Calc.MemoryEntry.XText, "0");
-    EXPECT_EQ(rig.Calc.MemoryEntry.Margin, 20);
+    EXPECT_EQ(rig.State().MemoryEntry.XText, "0");
+    EXPECT_EQ(rig.State().MemoryEntry.Margin, 20);
 }
 
 // MS copies the entry only after the refresh has ended the solution's first showing: a copy
@@ -63,8 +63,8 @@ TEST(Memory, SavedSolutionRecallsAsAPlainRange) {
                    "Click any number, sign or modifier to continue from the solution."});
     Rig rig;
     rig.Type("B 1 N 2 + 1 = MS + MR");
-    EXPECT_FALSE(rig.Calc.MemoryEntry.Solution);
-    EXPECT_FALSE(rig.Calc.Entries.back().Solution);
+    EXPECT_FALSE(rig.State().MemoryEntry.Solution);
+    EXPECT_FALSE(rig.State().Entries.back().Solution);
     EXPECT_EQ(rig.Window.MemoryText, "M");
     EXPECT_EQ(rig.Window.MemoryTooltip, "Between 2 and 3");
     EXPECT_EQ(rig.Window.StatusText, "Click And to go to the y number (3). Click any number "
@@ -78,9 +78,9 @@ TEST(Memory, SaveOnASignIsRefused) {
     rig.Type("MS");
     ASSERT_EQ(rig.Window.Messages.size(), 1u);
     EXPECT_EQ(rig.Window.Messages[0].Text, "Only a number can be saved.");
-    EXPECT_EQ(rig.Window.Messages[0].Buttons, MessageButtons::Ok);
+    EXPECT_EQ(rig.Window.Messages[0].Id, Message::OnlyNumberSaved);
     EXPECT_EQ(rig.Window.Refreshes, refreshes);
-    EXPECT_EQ(rig.Calc.MemoryEntry.XText, "05");
+    EXPECT_EQ(rig.State().MemoryEntry.XText, "05");
     EXPECT_EQ(rig.Window.MemoryTooltip, "5");
 }
 
@@ -99,27 +99,27 @@ TEST(Memory, RecallReplacesOrAppends) {
 TEST(Memory, RecallKeepsWhichNumberIsTyped) {
     Rig rig;
     rig.Type("12 MS C B 1 N 2 MR");
-    EXPECT_FALSE(rig.Calc.EditingX);
+    EXPECT_FALSE(rig.State().EditingX);
     rig.Type("C 5 + MR");
-    EXPECT_TRUE(rig.Calc.EditingX);
+    EXPECT_TRUE(rig.State().EditingX);
 }
 
 TEST(Memory, RecallBeforeSaveHasMarginZeroAndAfterClearTwenty) {
     Rig rig;
     rig.Type("MR");
-    EXPECT_EQ(rig.Calc.Entries[0].Margin, 0);
+    EXPECT_EQ(rig.State().Entries[0].Margin, 0);
     rig.Type("MC MR");
-    EXPECT_EQ(rig.Calc.Entries[0].Margin, 20);
+    EXPECT_EQ(rig.State().Entries[0].Margin, 20);
 }
 
 TEST(Memory, AddLeavesTapeAndDisplayAlone) {
     Rig rig;
     rig.Type("7 +");
     const int refreshes = rig.Window.Refreshes;
-    const auto entries = rig.Calc.Entries;
+    const auto entries = rig.State().Entries;
     rig.Type("M+ MC");
     EXPECT_EQ(rig.Window.Refreshes, refreshes);
-    EXPECT_EQ(rig.Calc.Entries, entries);
+    EXPECT_EQ(rig.State().Entries, entries);
 }
 
 TEST(Memory, AddThatCannotBeFormedKeepsTheMemory) {
@@ -127,21 +127,22 @@ TEST(Memory, AddThatCannotBeFormedKeepsTheMemory) {
     rig.Type("5 MS C . M+");
     ASSERT_EQ(rig.Window.Messages.size(), 1u);
     EXPECT_EQ(rig.Window.Messages[0].Text, "A number must have at least one digit.");
-    EXPECT_EQ(rig.Calc.MemoryEntry.XText, "05");
+    EXPECT_EQ(rig.State().MemoryEntry.XText, "05");
     EXPECT_EQ(rig.Window.MemoryTooltip, "5");
-    EXPECT_FALSE(rig.Calc.CalcError);
+    EXPECT_FALSE(rig.State().CalcError);
     // The failed add leaves no error behind for the next solve.
     rig.Type("C 1 + 2 =");
-    EXPECT_EQ(rig.Calc.Entries.back().XText, "03");
+    EXPECT_EQ(rig.State().Entries.back().XText, "03");
 
     Rig huge;
     huge.Type(std::string(200, '9') + " MS M+ M+");
     ASSERT_EQ(huge.Window.Messages.size(), 0u);
-    huge.Calc.Entries[0].XText = "01E+308";
+    huge.Paste("1E+308");
+    ASSERT_EQ(huge.State().Entries[0].XText, "01E+308");
     huge.Type("MS M+");
     ASSERT_EQ(huge.Window.Messages.size(), 1u);
     EXPECT_EQ(huge.Window.Messages[0].Text, "The result is too large to calculate.");
-    EXPECT_EQ(huge.Calc.MemoryEntry.XText, "01E+308");
+    EXPECT_EQ(huge.State().MemoryEntry.XText, "01E+308");
 }
 
 } // namespace

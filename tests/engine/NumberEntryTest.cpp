@@ -1,3 +1,4 @@
+#include "engine/Margin.h"
 #include "support/Scenario.h"
 
 namespace quorvane::testing {
@@ -29,13 +30,13 @@ TEST(NumberKey, WorkedExampleStepByStep) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.Key);
         rig.Type(s.Key);
-        const CalcEntry& e = rig.Calc.Entries.back();
-        EXPECT_EQ(rig.Calc.CurrentIndex, s.Current);
+        const CalcEntry& e = rig.State().Entries.back();
+        EXPECT_EQ(rig.State().CurrentIndex, s.Current);
         EXPECT_EQ(e.XText, s.X);
         EXPECT_EQ(e.YText, s.Y);
         EXPECT_EQ(e.Exactly, s.Exactly);
         EXPECT_EQ(e.Between, s.Between);
-        EXPECT_EQ(rig.Calc.EditingX, s.EditingX);
+        EXPECT_EQ(rig.State().EditingX, s.EditingX);
         EXPECT_EQ(e.Margin, 20);
     }
 }
@@ -83,15 +84,16 @@ TEST(NumberKey, EveryKeyRefreshesEvenWhenNothingChanged) {
     EXPECT_EQ(rig.Window.Refreshes, 4);
 }
 
-TEST(NumberKey, BlankSignTakesNoNumber) {
+// The number keys refuse to follow a sign without operator; no paste can leave one.
+TEST(NumberKey, NoRoadLeavesASignWithoutOperator) {
     Rig rig;
     rig.Type("5 +");
-    rig.Calc.Entries.back().Sign = ' ';
     const int refreshes = rig.Window.Refreshes;
-    for (int key = 0; key <= static_cast<int>(Key::And); ++key)
-        rig.Calc.NumberKey(static_cast<Key>(key));
+    for (const char* text : {"5\r\n \r\n3", "5\r\n\r\n3", "5\r\nPossibly \r\n3"})
+        rig.Paste(text);
     EXPECT_EQ(rig.Window.Refreshes, refreshes);
-    EXPECT_EQ(rig.Calc.Entries.size(), 2u);
+    EXPECT_EQ(rig.State().Entries.size(), 2u);
+    EXPECT_EQ(rig.State().Entries[1].Sign, '+');
 }
 
 TEST(MarginDialog, OkAndCancel) {
@@ -122,13 +124,13 @@ TEST(MarginDialog, OkAndCancel) {
         SCOPED_TRACE(c.Keys);
         Rig rig;
         rig.Type(c.Keys);
-        const CalcEntry& e = rig.Calc.Entries.back();
+        const CalcEntry& e = rig.State().Entries.back();
         EXPECT_EQ(e.Margin, c.Margin);
         EXPECT_EQ(e.Exactly, c.Exactly);
         EXPECT_EQ(e.Between, c.Between);
         EXPECT_EQ(e.YText, c.Y);
         EXPECT_EQ(rig.Window.MarginShown, c.Shown);
-        EXPECT_TRUE(rig.Calc.EditingX);
+        EXPECT_TRUE(rig.State().EditingX);
     }
 }
 
@@ -137,15 +139,15 @@ TEST(MarginDialog, DigitsAfterOkOrCancelOnARangeGoToTheShownNumber) {
         SCOPED_TRACE(keys);
         Rig rig;
         rig.Type(keys);
-        EXPECT_EQ(rig.Calc.Entries.back().XText, "035");
+        EXPECT_EQ(rig.State().Entries.back().XText, "035");
     }
 }
 
 TEST(MarginDialog, TextsTheDialogNeverLetsThroughCountAsNoMargin) {
-    EXPECT_EQ(CalcEngine::MarginFromText("5a"), 20);
-    EXPECT_EQ(CalcEngine::MarginFromText("123"), 20);
-    EXPECT_EQ(CalcEngine::MarginFromText("-1"), 20);
-    EXPECT_EQ(CalcEngine::MarginFromText("42"), 42);
+    EXPECT_EQ(MarginFromText("5a"), 20);
+    EXPECT_EQ(MarginFromText("123"), 20);
+    EXPECT_EQ(MarginFromText("-1"), 20);
+    EXPECT_EQ(MarginFromText("42"), 42);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/Messages.h"
+#include "presentation/Messages.h"
 #include "presentation/TapeReader.h"
 #include "support/RandomKeys.h"
 #include "support/Scenario.h"
@@ -37,7 +37,7 @@ TEST(Paste, EveryLineFormOfACopiedTapeComesBack) {
         EXPECT_TRUE(rig.Window.Messages.empty());
         EXPECT_EQ(rig.Window.TapeLines(), lines);
         EXPECT_EQ(rig.Window.Caret, rig.Window.TapeText.size());
-        EXPECT_EQ(static_cast<int>(rig.Calc.Entries.size()) - 1, rig.Calc.CurrentIndex);
+        EXPECT_EQ(static_cast<int>(rig.State().Entries.size()) - 1, rig.State().CurrentIndex);
         // Line feeds alone read the same.
         Rig lf;
         std::string bare = text;
@@ -51,7 +51,7 @@ TEST(Paste, EveryLineFormOfACopiedTapeComesBack) {
 TEST(Paste, EntriesHoldWhatTheLinesSay) {
     Rig rig;
     Paste(rig, "1,234.5\r\nPossibly *\r\nApproximately 20 (+-10%)\r\n/\r\nBetween 2 and 3.5");
-    const auto& e = rig.Calc.Entries;
+    const auto& e = rig.State().Entries;
     ASSERT_EQ(e.size(), 5u);
     EXPECT_EQ(e[0].XText, "01234.5");
     EXPECT_TRUE(e[0].Exactly);
@@ -67,7 +67,7 @@ TEST(Paste, EntriesHoldWhatTheLinesSay) {
     EXPECT_EQ(e[4].XText, "02");
     EXPECT_EQ(e[4].YText, "03.5");
     // A range at the end: typing goes on where CE leaves it, at the y number.
-    EXPECT_FALSE(rig.Calc.EditingX);
+    EXPECT_FALSE(rig.State().EditingX);
     rig.Type("4");
     EXPECT_EQ(rig.Window.TapeLines().back(), "Between 2 and 3.54");
 }
@@ -79,7 +79,7 @@ TEST(Paste, ASolutionBlockAtTheEndShowsOnceLikeAFreshSolution) {
     EXPECT_EQ(rig.Window.TapeLines().size(), 9u);
     EXPECT_EQ(rig.Window.StatusText,
               "Click any number, sign or modifier to continue from the solution.");
-    EXPECT_FALSE(rig.Calc.Entries.back().Solution);
+    EXPECT_FALSE(rig.State().Entries.back().Solution);
     rig.Type("+ 2 =");
     EXPECT_EQ(rig.Window.TapeLines(),
               (std::vector<std::string>{"5", "+", "Between 1 and 3", "=", "Between 6 and 8", "+",
@@ -166,7 +166,7 @@ TEST(Paste, AnythingElseIsRefusedAndChangesNothing) {
         Paste(rig, text);
         ASSERT_EQ(rig.Window.Messages.size(), 1u);
         EXPECT_EQ(rig.Window.Messages[0].Text, messages::NothingToPaste);
-        EXPECT_EQ(rig.Window.Messages[0].Buttons, MessageButtons::Ok);
+        EXPECT_EQ(rig.Window.Messages[0].Id, Message::NothingToPaste);
         EXPECT_EQ(rig.Calc.State(), before);
         EXPECT_EQ(rig.Window.TapeText, shown);
         EXPECT_EQ(rig.Calc.Steps().Steps(), steps);
@@ -181,7 +181,7 @@ TEST(Paste, ATapeTooLongForTheTapeGetsTheTapeFullMessage) {
     Rig rig;
     Paste(rig, full + "\r\n+");
     EXPECT_TRUE(rig.Window.Messages.empty());
-    EXPECT_EQ(static_cast<int>(rig.Calc.Entries.size()), CalcState::MaxEntries);
+    EXPECT_EQ(static_cast<int>(rig.State().Entries.size()), CalcState::MaxEntries);
     // A number on the full tape's sign slot has no room.
     Paste(rig, "5");
     ASSERT_EQ(rig.Window.Messages.size(), 1u);

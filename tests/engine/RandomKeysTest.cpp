@@ -31,18 +31,36 @@ TEST(RandomKeys, LongCalculationsWithoutClearing) {
         ExpectNoFailure(RandomActions(seed, 20000, weights), seed, 50);
 }
 
+// A history of a few kilobytes: the oldest steps are dropped thousands of times, and every
+// undo and redo still gives back the state the driver recorded for it.
+TEST(RandomKeys, UndoAndRedoHoldAtASmallHistoryBudget) {
+    std::vector<int> weights(KeyCount + 4, 3);
+    weights[static_cast<int>(Key::C)] = 1;
+    weights[KeyCount] = 12;     // undo
+    weights[KeyCount + 1] = 10; // redo
+    for (std::uint64_t seed = 31; seed <= 32; ++seed) {
+        KeyDriver driver(6 * 1024);
+        const std::vector<Action> actions = RandomActions(seed, 20000, weights);
+        auto failure = driver.Run(actions);
+        EXPECT_FALSE(failure) << "seed " << seed << ", action " << failure->first << ": "
+                              << failure->second;
+        EXPECT_GT(driver.Calc().Steps().Dropped(), 1000u);
+        EXPECT_GT(driver.Undos(), 1000u);
+    }
+}
+
 TEST(RandomKeys, FullTapeKeepsTakingKeys) {
     KeyDriver driver;
-    CalcEngine& calc = driver.Calc();
+    const CalcState& calc = driver.Calc().State();
     // Fill the tape to its limit with keys: 1 + 1 + ... until no entry is left.
     std::vector<Action> fill;
-    for (int i = 0; i < CalcEngine::MaxEntries / 2; ++i) {
+    for (int i = 0; i < CalcState::MaxEntries / 2; ++i) {
         fill.push_back({Key::D1});
         fill.push_back({Key::Plus});
     }
     fill.push_back({Key::D1}); // refused: the tape is full
     ASSERT_FALSE(driver.Run(fill, 4096));
-    ASSERT_EQ(static_cast<int>(calc.Entries.size()), CalcEngine::MaxEntries);
+    ASSERT_EQ(static_cast<int>(calc.Entries.size()), CalcState::MaxEntries);
     EXPECT_EQ(driver.Messages(), 1u);
 
     // Then any key but C, with the whole tape checked now and then.
@@ -51,7 +69,7 @@ TEST(RandomKeys, FullTapeKeepsTakingKeys) {
     const std::vector<Action> keys = RandomActions(99, 3000, weights);
     auto failure = driver.Run(keys, 500);
     EXPECT_FALSE(failure) << failure->second << " at key " << failure->first;
-    EXPECT_LE(static_cast<int>(calc.Entries.size()), CalcEngine::MaxEntries);
+    EXPECT_LE(static_cast<int>(calc.Entries.size()), CalcState::MaxEntries);
 }
 
 TEST(RandomKeys, ShrinkFindsAShortSequenceThatStillFails) {
@@ -73,10 +91,12 @@ TEST(RandomKeys, ShrinkFindsAShortSequenceThatStillFails) {
 
 TEST(RandomKeys, BrokenStateIsCaught) {
     KeyDriver driver;
-    driver.Calc().MemoryEntry.XText = ""; // memory must always hold a number text
-    auto failure = driver.Run({Action(Key::D5)});
+    ASSERT_FALSE(driver.Run({Action(Key::D5)}));
+    CalcState broken = driver.Calc().State();
+    broken.MemoryEntry.XText = ""; // memory must always hold a number text
+    auto failure = ProblemIn(broken, true);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->second, "memory holds the number text ''");
+    EXPECT_EQ(*failure, "memory holds the number text ''");
 }
 
 TEST(RandomKeys, DescribeWritesAScriptTypeReads) {

@@ -38,14 +38,11 @@ TEST(SignKey, Scenarios) {
 TEST(SignKey, NegativeRangeSolutionIsNotReordered) {
     Rig rig;
     // Negative bounds read as 0 by the leading-number reading, so nothing is exchanged.
-    CalcEntry& e = rig.Calc.Entries[0];
-    e.Exactly = false;
-    e.Between = true;
-    e.XText = "0-80";
-    e.YText = "0-120";
+    rig.Paste("Between -80 and -120");
+    ASSERT_EQ(rig.State().Entries[0].XText, "0-80");
     rig.Type("+");
-    EXPECT_EQ(rig.Calc.Entries[0].XText, "0-80");
-    EXPECT_EQ(rig.Calc.Entries[0].YText, "0-120");
+    EXPECT_EQ(rig.State().Entries[0].XText, "0-80");
+    EXPECT_EQ(rig.State().Entries[0].YText, "0-120");
 }
 
 TEST(SignKey, EqualsIsIgnoredWithoutRefreshOnAShortCalculation) {
@@ -54,20 +51,22 @@ TEST(SignKey, EqualsIsIgnoredWithoutRefreshOnAShortCalculation) {
         Rig rig;
         rig.Type(keys);
         const int refreshes = rig.Window.Refreshes;
-        const auto entries = rig.Calc.Entries;
+        const auto entries = rig.State().Entries;
         rig.Type("=");
         EXPECT_EQ(rig.Window.Refreshes, refreshes);
-        EXPECT_EQ(rig.Calc.Entries, entries);
+        EXPECT_EQ(rig.State().Entries, entries);
     }
 }
 
-TEST(SignKey, NumberWithoutTextTakesNoSign) {
+// The sign keys refuse a number without text; no key and no paste can leave one.
+TEST(SignKey, NoRoadLeavesANumberWithoutText) {
     Rig rig;
-    rig.Calc.Entries[0].XText = " ";
-    for (const char* key : {"D", "P", "+", "-", "*", "/", "="}) {
-        rig.Type(key);
-        EXPECT_EQ(rig.Calc.Entries.size(), 1u) << key;
+    for (const char* text : {" ", "   ", " \r\n", "1\r\n+\r\n ", " \r\n+\r\n1"}) {
+        rig.Paste(text);
+        EXPECT_EQ(rig.State().Entries.size(), 1u) << text;
+        EXPECT_EQ(rig.State().Entries[0].XText, "0") << text;
     }
+    EXPECT_EQ(rig.Window.Messages.size(), 5u);
     EXPECT_EQ(rig.Window.Refreshes, 0);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/Messages.h"
+#include "presentation/Messages.h"
 #include "support/KeyScript.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +7,14 @@ namespace quorvane::testing {
 namespace {
 
 const CalcEntry& Last(const Rig& rig) {
-    return rig.Calc.Entries.back();
+    return rig.State().Entries.back();
 }
 
 TEST(SolveCalculation, AppendsTheSolutionMarkedAndCurrent) {
     Rig rig;
     rig.Type("5 + 3 =");
-    ASSERT_EQ(rig.Calc.Entries.size(), 5u);
-    EXPECT_EQ(rig.Calc.CurrentIndex, 4);
+    ASSERT_EQ(rig.State().Entries.size(), 5u);
+    EXPECT_EQ(rig.State().CurrentIndex, 4);
     EXPECT_EQ(Last(rig).XText, "08");
     EXPECT_TRUE(Last(rig).Exactly);
     EXPECT_EQ(Last(rig).Margin, 20);
@@ -22,7 +22,7 @@ TEST(SolveCalculation, AppendsTheSolutionMarkedAndCurrent) {
     EXPECT_EQ(Last(rig).Sign, '\0');
     // The refresh showed it once and the status line cleared the mark.
     EXPECT_FALSE(Last(rig).Solution);
-    EXPECT_TRUE(rig.Calc.EditingX);
+    EXPECT_TRUE(rig.State().EditingX);
 }
 
 TEST(SolveCalculation, Solutions) {
@@ -50,9 +50,9 @@ TEST(SolveCalculation, RangeSolutionLeavesEditingYAndExactLeavesX) {
     rig.Type("B 1 N 2 + 1 =");
     EXPECT_TRUE(Last(rig).Between);
     EXPECT_EQ(Last(rig).YText, "03");
-    EXPECT_FALSE(rig.Calc.EditingX);
+    EXPECT_FALSE(rig.State().EditingX);
     rig.Type("C 2 + 3 =");
-    EXPECT_TRUE(rig.Calc.EditingX);
+    EXPECT_TRUE(rig.State().EditingX);
 }
 
 TEST(SolveCalculation, MemoryNumberCombinesLikeATypedOne) {
@@ -66,16 +66,16 @@ TEST(SolveCalculation, DivisionByZeroTakesTheEqualsOffAgain) {
     rig.Type("8 / 0 =");
     ASSERT_EQ(rig.Window.Messages.size(), 1u);
     EXPECT_EQ(rig.Window.Messages[0].Text, "A number cannot be divided by zero.");
-    EXPECT_EQ(rig.Window.Messages[0].Buttons, MessageButtons::Ok);
-    ASSERT_EQ(rig.Calc.Entries.size(), 3u);
-    EXPECT_EQ(rig.Calc.CurrentIndex, 2);
+    EXPECT_EQ(rig.Window.Messages[0].Id, Message::DivisionByZero);
+    ASSERT_EQ(rig.State().Entries.size(), 3u);
+    EXPECT_EQ(rig.State().CurrentIndex, 2);
     EXPECT_EQ(Last(rig).XText, "0");
-    EXPECT_FALSE(rig.Calc.CalcError);
+    EXPECT_FALSE(rig.State().CalcError);
     EXPECT_EQ(rig.Window.TapeLines(), (std::vector<std::string>{"8", "/", "0"}));
 
     // "=" on a sign slot replaces its operator, which is gone with the failed solve.
     rig.Type("+ =");
-    EXPECT_EQ(rig.Calc.Entries.size(), 3u);
+    EXPECT_EQ(rig.State().Entries.size(), 3u);
     EXPECT_EQ(rig.Window.Messages.size(), 2u);
 }
 
@@ -92,9 +92,9 @@ TEST(SolveCalculation, OtherFailuresExplainThemselvesAndChangeNothing) {
         rig.Type(script);
         ASSERT_FALSE(rig.Window.Messages.empty());
         EXPECT_EQ(rig.Window.Messages.back().Text, message);
-        EXPECT_NE(rig.Calc.Entries.back().Sign, '=');
-        EXPECT_FALSE(rig.Calc.CalcError);
-        EXPECT_EQ(static_cast<int>(rig.Calc.Entries.size()) - 1, rig.Calc.CurrentIndex);
+        EXPECT_NE(rig.State().Entries.back().Sign, '=');
+        EXPECT_FALSE(rig.State().CalcError);
+        EXPECT_EQ(static_cast<int>(rig.State().Entries.size()) - 1, rig.State().CurrentIndex);
     }
 }
 
@@ -103,39 +103,37 @@ TEST(SolveCalculation, OverflowingNumberOfDigits) {
     rig.Type(std::string(400, '9') + " + 1 =");
     ASSERT_EQ(rig.Window.Messages.size(), 1u);
     EXPECT_EQ(rig.Window.Messages[0].Text, messages::TooLarge);
-    EXPECT_EQ(rig.Calc.Entries.size(), 3u);
+    EXPECT_EQ(rig.State().Entries.size(), 3u);
 }
 
 TEST(SolveCalculation, FullTapeKeepsEverythingAndSaysSo) {
     Rig rig;
-    auto& calc = rig.Calc;
+    const CalcState& calc = rig.State();
     // 32,767 entries: a calculation "1 + 1 + ... + 1" whose last number is current.
-    calc.Entries.resize(CalcEngine::MaxEntries - 1);
-    for (int i = 0; i < CalcEngine::MaxEntries - 1; ++i)
-        calc.InitEntry(i);
-    for (auto& e : calc.Entries)
-        e.XText = "01";
-    calc.CurrentIndex = CalcEngine::MaxEntries - 2;
-    calc.TapeRewritten();
+    std::string tape = "1";
+    for (int i = 1; i < CalcState::MaxEntries - 1; i += 2)
+        tape += "\r\n+\r\n1";
+    rig.Paste(tape);
+    ASSERT_EQ(static_cast<int>(calc.Entries.size()), CalcState::MaxEntries - 1);
 
     rig.Type("=");
     ASSERT_EQ(rig.Window.Messages.size(), 1u);
     EXPECT_EQ(rig.Window.Messages[0].Text, "The tape is full. Press C to start a new calculation.");
-    EXPECT_EQ(static_cast<int>(calc.Entries.size()), CalcEngine::MaxEntries - 1);
-    EXPECT_EQ(calc.CurrentIndex, CalcEngine::MaxEntries - 2);
+    EXPECT_EQ(static_cast<int>(calc.Entries.size()), CalcState::MaxEntries - 1);
+    EXPECT_EQ(calc.CurrentIndex, CalcState::MaxEntries - 2);
     EXPECT_FALSE(calc.CalcError);
 
     // A sign fits as the last entry; a number after it would not.
     rig.Type("+");
-    EXPECT_EQ(static_cast<int>(calc.Entries.size()), CalcEngine::MaxEntries);
+    EXPECT_EQ(static_cast<int>(calc.Entries.size()), CalcState::MaxEntries);
     const int refreshes = rig.Window.Refreshes;
     rig.Type("5");
-    EXPECT_EQ(static_cast<int>(calc.Entries.size()), CalcEngine::MaxEntries);
+    EXPECT_EQ(static_cast<int>(calc.Entries.size()), CalcState::MaxEntries);
     EXPECT_EQ(rig.Window.Messages.size(), 2u);
     EXPECT_EQ(rig.Window.Refreshes, refreshes);
     rig.Type("MR");
     EXPECT_EQ(rig.Window.Messages.size(), 3u);
-    EXPECT_EQ(static_cast<int>(calc.Entries.size()), CalcEngine::MaxEntries);
+    EXPECT_EQ(static_cast<int>(calc.Entries.size()), CalcState::MaxEntries);
     // Keys that stay on the last slot still work.
     rig.Type("* P");
     EXPECT_EQ(calc.Entries.back().Sign, '*');

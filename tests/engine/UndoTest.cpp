@@ -159,7 +159,7 @@ TEST(History, DropsTheOldestStepsOverBudget) {
     for (int i = 0; i < 5; ++i) {
         HistoryStep step = big;
         step.From = static_cast<std::size_t>(i);
-        history.Push(std::move(step));
+        history.Push(std::move(step), one);
         EXPECT_LE(history.Bytes(), 3 * one + one / 2);
     }
     EXPECT_EQ(history.Steps(), 3u);
@@ -170,10 +170,104 @@ TEST(History, DropsTheOldestStepsOverBudget) {
     history.Undone();
     EXPECT_EQ(history.NextUndo(), nullptr);
     EXPECT_EQ(history.NextRedo()->From, 2u);
-    history.Push(HistoryStep{}); // drops every step that could have been redone
+    history.Push(HistoryStep{}, History::StepBytes(HistoryStep{})); // drops every step that
+                                                                     // could have been redone
     EXPECT_EQ(history.Steps(), 1u);
     EXPECT_EQ(history.NextRedo(), nullptr);
     EXPECT_EQ(history.Bytes(), History::StepBytes(HistoryStep{}));
+}
+
+TEST(History, ReservesTheLargerSideOfEachStep) {
+    HistoryStep small;
+    small.Tail.assign(1, FreshEntry());
+    HistoryStep big;
+    big.Tail.assign(100, FreshEntry());
+    const std::size_t smallBytes = History::StepBytes(small);
+    const std::size_t bigBytes = History::StepBytes(big);
+    History history(3 * bigBytes);
+    // Each step keeps the small side now and will keep the big one once undone.
+    for (int i = 0; i < 3; ++i)
+        history.Push(HistoryStep(small), bigBytes);
+    EXPECT_EQ(history.Bytes(), 3 * bigBytes);
+    history.Push(HistoryStep(big), smallBytes); // and this one the other way round
+    EXPECT_EQ(history.Steps(), 3u);
+    EXPECT_EQ(history.Dropped(), 1u);
+    EXPECT_EQ(history.Bytes(), 3 * bigBytes);
+    // Undo and redo exchange the sides and move the mark; the total and the steps stay.
+    while (HistoryStep* step = history.NextUndo()) {
+        step->Tail = big.Tail;
+        history.Undone();
+        EXPECT_EQ(history.Bytes(), 3 * bigBytes);
+    }
+    EXPECT_EQ(history.Steps(), 3u);
+    while (history.NextRedo())
+        history.Redone();
+    EXPECT_EQ(history.Steps(), 3u);
+    EXPECT_EQ(history.UndoSteps(), 3u);
+    EXPECT_EQ(history.Dropped(), 1u);
+}
+
+// A tape of long numbers, different for each seed, as Copy writes it.
+std::string LongNumberTape(int entries, int seed) {
+    std::string text;
+    for (int i = 0; i < entries; ++i) {
+        if (i > 0)
+            text += "\r\n";
+        if (i % 2 == 1) {
+            text += (i / 2) % 3 == 0 ? "Possibly +" : "+";
+            continue;
+        }
+        const std::string digits = std::to_string(100 + (seed * 7919 + i) % 800);
+        text += "Between " + digits + ".123456789012345 and 999.87654321" + digits;
+    }
+    return text;
+}
+
+// Paste eight large tapes, a digit after the first, then undo everything and redo everything:
+// undoing a paste makes its step hold the later, larger tape, and no step may be dropped for
+// that, or the chain of steps breaks.
+TEST(Undo, LargePastesUndoneAndRedoneWholeWithinTheBudget) {
+    const int entries = 2001;
+    Rig probe;
+    probe.Paste(LongNumberTape(entries, 0));
+    const std::size_t tapeBytes =
+        History::SideBytes(probe.State().Entries, probe.State().MemoryEntry);
+    // Room for every step as recorded, but not for the first paste once undone, when it holds
+    // the tape it pasted instead of the one zero before it.
+    Rig rig(7 * tapeBytes + tapeBytes / 2);
+
+    std::vector<CalcState> states = {rig.State()};
+    for (int seed = 1; seed <= 8; ++seed) {
+        rig.Paste(LongNumberTape(entries, seed));
+        ASSERT_TRUE(rig.Window.Messages.empty());
+        states.push_back(rig.State());
+        if (seed == 1) {
+            rig.Type("7");
+            states.push_back(rig.State());
+        }
+        ASSERT_LE(rig.Calc.Steps().Bytes(), rig.Calc.Steps().Budget());
+    }
+    const History& history = rig.Calc.Steps();
+    const std::size_t steps = history.Steps();
+    const std::size_t bytes = history.Bytes();
+    ASSERT_GE(steps, 2u);
+    ASSERT_LT(steps, states.size() - 1); // the budget dropped the oldest
+
+    for (std::size_t undone = 1; undone <= steps; ++undone) {
+        ASSERT_TRUE(rig.Calc.Undo());
+        EXPECT_EQ(rig.State(), states[states.size() - 1 - undone]) << undone;
+        EXPECT_EQ(history.Steps(), steps);
+        EXPECT_EQ(history.Bytes(), bytes);
+    }
+    EXPECT_FALSE(rig.Calc.Undo());
+    for (std::size_t redone = 1; redone <= steps; ++redone) {
+        ASSERT_TRUE(rig.Calc.Redo());
+        EXPECT_EQ(rig.State(), states[states.size() - 1 - steps + redone]) << redone;
+        EXPECT_EQ(history.Bytes(), bytes);
+    }
+    EXPECT_FALSE(rig.Calc.Redo());
+    EXPECT_EQ(rig.State(), states.back());
+    ExpectShown(rig);
 }
 
 } // namespace

@@ -38,8 +38,8 @@ TEST(UpdateStatus, Sentences) {
 TEST(UpdateStatus, ClearsTheSolutionMarkOnce) {
     Rig rig;
     rig.Type("5 + 3 =");
-    EXPECT_FALSE(rig.Calc.Entries.back().Solution);
-    rig.Calc.UpdateStatus();
+    EXPECT_FALSE(rig.State().Entries.back().Solution);
+    rig.Type("MS"); // shows the tape and the status line again, nothing else changed on it
     EXPECT_EQ(rig.Window.StatusText, "Click any number modifier to change (Exactly).");
 }
 

@@ -97,7 +97,7 @@ TEST(RefreshDisplay, TextNeverStartsOrEndsWithALineBreak) {
     EXPECT_FALSE(rig.Window.TapeText.starts_with("\r\n"));
     EXPECT_FALSE(rig.Window.TapeText.ends_with("\r\n"));
     EXPECT_EQ(rig.Window.Caret, rig.Window.TapeText.size());
-    EXPECT_EQ(rig.Window.TapeText, BuildDisplayText(rig.Calc.Entries));
+    EXPECT_EQ(rig.Window.TapeText, BuildDisplayText(rig.State().Entries));
 }
 
 // The display text kept between keys is always the one a full rebuild gives.

@@ -1,6 +1,7 @@
 #include "support/FakeWindow.h"
 
 #include "presentation/MemoryText.h"
+#include "presentation/Messages.h"
 #include "presentation/StatusText.h"
 
 namespace quorvane::testing {
@@ -21,15 +22,8 @@ void FakeWindow::Show(const CalcState& state, const ShowParts& parts) {
     }
 }
 
-MessageAnswer FakeWindow::ShowMessage(const std::string& text, MessageButtons buttons) {
-    Messages.push_back({text, buttons});
-    if (buttons == MessageButtons::Ok)
-        return MessageAnswer::Ok;
-    if (YesNoAnswers.empty())
-        return MessageAnswer::Yes;
-    MessageAnswer answer = YesNoAnswers.front();
-    YesNoAnswers.pop_front();
-    return answer;
+void FakeWindow::ShowMessage(quorvane::Message message) {
+    Messages.push_back({message, std::string(MessageText(message))});
 }
 
 std::optional<std::string> FakeWindow::AskMargin(int margin) {

@@ -15,8 +15,8 @@ namespace quorvane::testing {
 class FakeWindow : public CalcView {
 public:
     struct Message {
-        std::string Text;
-        MessageButtons Buttons;
+        quorvane::Message Id;
+        std::string Text; // as the window shows it
         bool operator==(const Message&) const = default;
     };
 
@@ -31,13 +31,11 @@ public:
 
     // Answers of the margin dialog: a text for OK, nullopt for Cancel. When empty, OK with "".
     std::deque<std::optional<std::string>> MarginAnswers;
-    // Answers of Yes/No message boxes. When empty, Yes.
-    std::deque<MessageAnswer> YesNoAnswers;
 
     int Shows = 0; // how often anything was shown
 
     void Show(const CalcState& state, const ShowParts& parts) override;
-    MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) override;
+    void ShowMessage(quorvane::Message message) override;
     std::optional<std::string> AskMargin(int margin) override;
 
     // The tape text as lines, split at CR LF.

@@ -73,4 +73,8 @@ void Type(CalcEngine& calculator, FakeWindow& window, std::string_view script) {
     }
 }
 
+void Rig::Paste(std::string_view text) {
+    Calc.Paste(ReadPastedText(text));
+}
+
 } // namespace quorvane::testing

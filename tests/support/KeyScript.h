@@ -31,9 +31,15 @@ void Type(CalcEngine& calculator, FakeWindow& window, std::string_view script);
 // A calculator on a fake window, loaded as the main window loads it.
 struct Rig {
     FakeWindow Window;
-    CalcEngine Calc{Window};
-    Rig() { Calc.Load(); }
+    CalcEngine Calc;
+    explicit Rig(std::size_t historyBudget = History::DefaultBudget)
+        : Calc(Window, historyBudget) {
+        Calc.Load();
+    }
+    const CalcState& State() const { return Calc.State(); }
     void Type(std::string_view script) { testing::Type(Calc, Window, script); }
+    // Pastes a text as the main window pastes the clipboard's.
+    void Paste(std::string_view text);
 };
 
 } // namespace quorvane::testing

@@ -1,6 +1,6 @@
 #include "support/RandomKeys.h"
 
-#include "engine/Messages.h"
+#include "presentation/Messages.h"
 #include "presentation/TapeReader.h"
 #include "presentation/TapeRender.h"
 
@@ -147,11 +147,10 @@ void KeyDriver::CheckingWindow::Show(const CalcState& state, const ShowParts& pa
                   std::to_string(ExpectedLines(state.Entries));
 }
 
-MessageAnswer KeyDriver::CheckingWindow::ShowMessage(const std::string& text,
-                                                     MessageButtons buttons) {
-    if (!IsAllowedMessage(text) && Problem.empty())
-        Problem = "unexpected message: " + text;
-    return FakeWindow::ShowMessage(text, buttons);
+void KeyDriver::CheckingWindow::ShowMessage(quorvane::Message message) {
+    FakeWindow::ShowMessage(message);
+    if (!IsAllowedMessage(Messages.back().Text) && Problem.empty())
+        Problem = "unexpected message: " + Messages.back().Text;
 }
 
 namespace {
@@ -162,22 +161,22 @@ constexpr std::size_t ModelledStates = 64;
 
 } // namespace
 
-KeyDriver::KeyDriver() : calc_(window_) {
+KeyDriver::KeyDriver(std::size_t historyBudget) : calc_(window_, historyBudget) {
     calc_.Load();
     states_.push_back(calc_.State());
 }
 
-std::optional<std::string> KeyDriver::CheckState(bool full) const {
-    const auto& entries = calc_.Entries;
+std::optional<std::string> ProblemIn(const CalcState& state, bool full) {
+    const auto& entries = state.Entries;
     if (entries.empty())
         return "the tape is empty";
-    if (static_cast<int>(entries.size()) - 1 != calc_.CurrentIndex)
+    if (static_cast<int>(entries.size()) - 1 != state.CurrentIndex)
         return "the last index is not the current index";
     if (static_cast<int>(entries.size()) > CalcState::MaxEntries)
         return "the tape holds more than 32,768 entries";
-    if (calc_.CalcError)
+    if (state.CalcError)
         return "CalcError left set";
-    for (const std::string* t : {&calc_.MemoryEntry.XText, &calc_.MemoryEntry.YText})
+    for (const std::string* t : {&state.MemoryEntry.XText, &state.MemoryEntry.YText})
         if (!IsNumberText(*t))
             return "memory holds the number text '" + *t + "'";
     // The current entry is checked on every key, the whole tape when asked.
@@ -224,7 +223,7 @@ std::optional<std::string> KeyDriver::CheckHistory(const CalcState& before, std:
 }
 
 std::optional<std::string> KeyDriver::PasteText(const std::string& text) {
-    const bool model = calc_.Entries.size() <= ModelledTape;
+    const bool model = calc_.State().Entries.size() <= ModelledTape;
     const CalcState before = model ? calc_.State() : CalcState{};
     const std::size_t steps = calc_.Steps().Steps();
     const std::size_t undo = calc_.Steps().UndoSteps();
@@ -243,7 +242,7 @@ std::optional<std::string> KeyDriver::PasteText(const std::string& text) {
 }
 
 std::optional<std::string> KeyDriver::Press(const Action& action) {
-    const bool model = calc_.Entries.size() <= ModelledTape;
+    const bool model = calc_.State().Entries.size() <= ModelledTape;
     const CalcState before = model ? calc_.State() : CalcState{};
     const std::size_t steps = calc_.Steps().Steps();
     const std::size_t undo = calc_.Steps().UndoSteps();
@@ -265,9 +264,9 @@ std::optional<std::string> KeyDriver::Press(const Action& action) {
             window_.MarginAnswers.push_back(action.MarginText);
         else
             window_.MarginAnswers.push_back(std::nullopt);
-        const std::size_t length = calc_.Entries.size();
+        const std::size_t length = calc_.State().Entries.size();
         testing::Press(calc_, action.K);
-        if (action.K == Key::Equals && calc_.Entries.size() == length + 2)
+        if (action.K == Key::Equals && calc_.State().Entries.size() == length + 2)
             ++solutions_;
         if (window_.Problem.empty() && model)
             problem = CheckHistory(before, steps, undo, true);
@@ -303,14 +302,19 @@ std::optional<std::string> KeyDriver::Press(const Action& action) {
         problem = PasteText(Damage(window_.TapeText, action.Damage));
         break;
     }
+    if (!problem && (action.What == Act::Undo || action.What == Act::Redo) &&
+        calc_.Steps().Steps() != steps)
+        problem = "an undo or redo dropped a step";
+    if (!problem && calc_.Steps().Bytes() > calc_.Steps().Budget())
+        problem = "the history is over its budget";
     if (!model)
         states_.clear();
-    longest_ = std::max(longest_, calc_.Entries.size());
+    longest_ = std::max(longest_, calc_.State().Entries.size());
     if (!window_.Problem.empty())
         return window_.Problem;
     if (problem)
         return problem;
-    return CheckState(window_.CheckDisplay);
+    return ProblemIn(calc_.State(), window_.CheckDisplay);
 }
 
 std::optional<std::pair<std::size_t, std::string>>

@@ -35,7 +35,8 @@ struct Action {
     std::uint32_t Damage = 0;
 };
 
-// Random actions. `weights` (29 values) favour some keys and leave out undo, redo and paste;
+// Random actions. `weights` favour some keys: 29 values leave out undo, redo and paste, 33
+// weigh undo, redo, the paste of the copy and the damaged paste after the keys;
 // empty means every key alike, with undo, redo and the two pastes as often as a key each.
 std::vector<Action> RandomActions(std::uint64_t seed, std::size_t count,
                                   const std::vector<int>& weights = {});
@@ -48,6 +49,11 @@ std::string Describe(const std::vector<Action>& actions);
 // lines doubled, dropped or swapped, the end cut off.
 std::string Damage(std::string text, std::uint32_t seed);
 
+// The first rule that the state breaks, if any: the tape's shape, its number texts and the
+// memory's, the tape limit, no error left set, no solution still marked after it was shown.
+// With `full` false only the current entry of the tape is checked.
+std::optional<std::string> ProblemIn(const CalcState& state, bool full);
+
 // Presses keys on a fresh calculator and checks after every action what must always hold: the
 // tape's shape, its number texts and the memory's, the tape limit, the display text (against
 // a full rendering) and that every message shown is one the calculator may show. It also
@@ -56,7 +62,7 @@ std::string Damage(std::string text, std::uint32_t seed);
 // own copy shows the same text again, and a refused paste changes nothing.
 class KeyDriver {
 public:
-    KeyDriver();
+    explicit KeyDriver(std::size_t historyBudget = History::DefaultBudget);
     // The first broken rule, if any.
     std::optional<std::string> Press(const Action& action);
     // Runs the actions; the index and description of the first failure, if any. With
@@ -64,7 +70,7 @@ public:
     std::optional<std::pair<std::size_t, std::string>> Run(const std::vector<Action>& actions,
                                                            std::size_t fullCheckEvery = 1);
 
-    CalcEngine& Calc() { return calc_; }
+    const CalcEngine& Calc() const { return calc_; }
     const FakeWindow& Window() const { return window_; }
     std::size_t Messages() const { return window_.Messages.size(); }
     std::size_t Solutions() const { return solutions_; }
@@ -79,9 +85,8 @@ private:
         bool CheckDisplay = true;
         std::string Problem;
         void Show(const CalcState& state, const ShowParts& parts) override;
-        MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) override;
+        void ShowMessage(quorvane::Message message) override;
     };
-    std::optional<std::string> CheckState(bool full) const;
     std::optional<std::string> CheckHistory(const CalcState& before, std::size_t stepsBefore,
                                             std::size_t undoBefore, bool mayChange);
 

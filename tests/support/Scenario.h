@@ -31,7 +31,7 @@ inline void Check(const Scenario& s) {
     EXPECT_EQ(messages, s.Messages);
     // The tape box always ends at its last character, and the tape ends at the current entry.
     EXPECT_EQ(rig.Window.Caret, rig.Window.TapeText.size());
-    EXPECT_EQ(static_cast<int>(rig.Calc.Entries.size()) - 1, rig.Calc.CurrentIndex);
+    EXPECT_EQ(static_cast<int>(rig.State().Entries.size()) - 1, rig.State().CurrentIndex);
 }
 
 } // namespace quorvane::testing

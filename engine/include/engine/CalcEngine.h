@@ -14,18 +14,18 @@
 
 namespace quorvane {
 
-// The calculator's state and every key operation on it. Each operation changes the state and
-// then asks the view to show what changed; nothing is rendered here.
-class CalcEngine : public CalcState {
+// The calculator's state and every change to it. The state is the engine's own: it changes
+// only through the operations below, each of which then asks the view to show what changed;
+// nothing is rendered here.
+class CalcEngine {
 public:
-    explicit CalcEngine(CalcView& view);
+    explicit CalcEngine(CalcView& view, std::size_t historyBudget = History::DefaultBudget);
     CalcEngine(const CalcEngine&) = delete;
     CalcEngine& operator=(const CalcEngine&) = delete;
 
-    const CalcState& State() const { return *this; }
+    const CalcState& State() const { return state_; }
+    const History& Steps() const { return history_; }
 
-    void InitEntry(int index);
-    void NewTape();
     // What the main window runs when it loads: a new tape, the initial memory, the first
     // status line. The tape box keeps its initial text until the first refresh.
     void Load();
@@ -33,53 +33,22 @@ public:
     // Runs the key's operation, exactly as a click on it does, as one step of the history.
     void Press(Key key);
 
-    // Puts back what the last step changed, or what the last undo put back; false when there
-    // is nothing to undo or redo.
-    bool Undo();
-    bool Redo();
-    const History& Steps() const { return history_; }
-
     // A number becomes the current number, as MR puts one there; a tape replaces the tape.
     // Anything else is refused with a message and changes nothing.
     void Paste(PasteContent content);
 
-    // Range arithmetic with its report: on a failure the user is told why, CalcError is set,
-    // and the returned entry must be discarded.
-    CalcEntry CombineEntries(const CalcEntry& accumulator, const CalcEntry& sign,
-                             const CalcEntry& operand);
-    void SolveCalculation();
-
-    void SignKey(Key key);
-    void NumberKey(Key key);
-    void Backspace();
-    void ClearCurrent();
-    void ClearCalculation();
-    void MemorySave();
-    void MemoryReturn();
-    void MemoryAdd();
-    void MemoryClear();
-
-    // The effect of the margin dialog's buttons on the current number.
-    void MarginOk(std::string_view typed);
-    void MarginCancel();
-
-    // The margin that OK stores for the typed text: the default for an empty or zero text.
-    static std::int16_t MarginFromText(std::string_view typed);
-
-    // Shows the tape and the status line; the status line ends a fresh solution's first
-    // showing by clearing its mark.
-    void RefreshDisplay();
-    // Shows the status line alone, with the same end to a fresh solution.
-    void UpdateStatus();
-
-    // For code that rewrote Entries directly (test fixtures): the next refresh shows the whole
-    // tape anew.
-    void TapeRewritten() { unchangedBelow_ = 0; }
+    // Puts back what the last step changed, or what the last undo put back; false when there
+    // is nothing to undo or redo.
+    bool Undo();
+    bool Redo();
 
 private:
-    using CalcState::Current;
-    CalcEntry& Current() { return Entries[static_cast<std::size_t>(CurrentIndex)]; }
-    void ClearSolutionMark() { Current().Solution = false; }
+    CalcEntry& Current() { return state_.Entries[static_cast<std::size_t>(state_.CurrentIndex)]; }
+    const CalcEntry& Current() const { return state_.Current(); }
+    bool OnNumberSlot() const { return CalcState::IsNumberSlot(state_.CurrentIndex); }
+
+    void InitEntry(int index);
+    void NewTape();
     // Index of the first entry of the calculation that holds `index`.
     int CalculationStart(int index) const;
     // Tells the user and answers false when the tape cannot take one more entry.
@@ -89,9 +58,38 @@ private:
     // Takes the current (last) entry off; the one before it becomes current.
     void RemoveLastEntry();
     void PutCurrentInOrder();
-    void ReportFailure(CombineFailure failure);
-    void ShowMemory();
+
     void RunKey(Key key);
+    void SignKey(Key key);
+    void NumberKey(Key key);
+    void Backspace();
+    void ClearCurrent();
+    void ClearCalculation();
+    void MemorySave();
+    void MemoryReturn();
+    void MemoryAdd();
+    void MemoryClear();
+    // The effect of the margin dialog's buttons on the current number.
+    void MarginOk(std::string_view typed);
+    void MarginCancel();
+
+    // Range arithmetic with its report: on a failure the user is told why, CalcError is set,
+    // and the returned entry must be discarded.
+    CalcEntry CombineEntries(const CalcEntry& accumulator, const CalcEntry& sign,
+                             const CalcEntry& operand);
+    void SolveCalculation();
+    void ReportFailure(CombineFailure failure);
+
+    // Shows the tape and the status line; the status line ends a fresh solution's first
+    // showing by clearing its mark.
+    void RefreshDisplay();
+    // Shows the status line alone, with the same end to a fresh solution.
+    void UpdateStatus();
+    void ShowMemory();
+    // The tape and the status line, with the memory indicator too when asked.
+    void ShowTape(bool memoryToo);
+    void ClearSolutionMark() { Current().Solution = false; }
+
     // A step of the history is open from Begin to End; End keeps it only if the state changed.
     void BeginStep();
     void EndStep();
@@ -99,10 +97,9 @@ private:
     void ReplaceTape(std::vector<CalcEntry>&& entries);
     // Exchanges the state with the other side kept in the step.
     void Exchange(HistoryStep& step);
-    // The tape and the status line, with the memory indicator too when asked.
-    void ShowTape(bool memoryToo);
 
     CalcView& View;
+    CalcState state_;
     // Entries below this index are as the view last showed them: the keys only change the
     // current (last) entry, append after it or take it off.
     std::size_t unchangedBelow_ = 0;

@@ -30,4 +30,7 @@ struct CalcEntry {
 // slot.
 CalcEntry FreshEntry();
 
+// Makes an entry fresh again, keeping its SpareFlag and Solution marks.
+void ResetEntry(CalcEntry& entry);
+
 } // namespace quorvane

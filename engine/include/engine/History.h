@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <span>
 #include <vector>
 
 namespace quorvane {
@@ -18,41 +19,49 @@ struct HistoryStep {
     CalcEntry MemoryEntry;
     bool MemoryIndicator = false;
     MemoryTipForm MemoryTip = MemoryTipForm::Empty;
-    std::size_t Bytes = 0; // what the step holds, as the budget counts it
+    // What the budget counts for the step: the larger of its two sides, so that exchanging
+    // them on undo and redo never changes the total.
+    std::size_t Bytes = 0;
 };
 
-// The undo and redo steps of a session, oldest first, within a memory budget.
+// The undo and redo steps of a session, oldest first, within a memory budget. Steps are
+// dropped, oldest first, only when a new one is recorded: undo and redo never drop one, so
+// every step left can be undone and redone in turn.
 class History {
 public:
     static constexpr std::size_t DefaultBudget = 64u << 20; // bytes
 
     explicit History(std::size_t budget = DefaultBudget) : budget_(budget) {}
 
-    // Records a new step after the undone ones were dropped; the oldest steps go while the
-    // whole history is over budget.
-    void Push(HistoryStep&& step);
+    // Records a new step after the undone ones were dropped; `laterBytes` is what the side in
+    // force after the step holds (SideBytes). The oldest steps go while the whole history is
+    // over budget, the new one too if it alone is larger than the budget.
+    void Push(HistoryStep&& step, std::size_t laterBytes);
     // The step to undo or to redo next, or null.
     HistoryStep* NextUndo() { return done_ > 0 ? &steps_[done_ - 1] : nullptr; }
     HistoryStep* NextRedo() { return done_ < steps_.size() ? &steps_[done_] : nullptr; }
-    // After the step was exchanged: moves the mark and recounts the step's size.
-    void Undone();
-    void Redone();
+    // After the step was exchanged: moves the mark. The total stays as it is.
+    void Undone() { --done_; }
+    void Redone() { ++done_; }
 
     std::size_t Bytes() const { return bytes_; }
+    std::size_t Budget() const { return budget_; }
     std::size_t Steps() const { return steps_.size(); }
     std::size_t UndoSteps() const { return done_; }
+    // How many of the oldest steps were dropped for the budget so far.
+    std::size_t Dropped() const { return dropped_; }
 
-    // The bytes an entry and a list of entries hold, strings included.
+    // What one side of a step holds, strings included, counted from its contents alone so
+    // that the same state always counts the same, wherever its buffers happen to be.
+    static std::size_t SideBytes(std::span<const CalcEntry> tail, const CalcEntry& memory);
     static std::size_t EntryBytes(const CalcEntry& entry);
     static std::size_t StepBytes(const HistoryStep& step);
 
 private:
-    void Recount(HistoryStep& step);
-    void KeepWithinBudget();
-
     std::deque<HistoryStep> steps_;
     std::size_t done_ = 0; // steps_[0, done_) can be undone, the rest redone
     std::size_t bytes_ = 0;
+    std::size_t dropped_ = 0;
     std::size_t budget_;
 };
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/CalcEntry.h"
+#include "presentation/TapeWords.h"
 
 #include <string>
 #include <vector>
 
 namespace quorvane {
 
-inline constexpr const char* LineBreak = "\r\n";
+using words::LineBreak;
 
 // Appends the one-line form of a number: "Between x and y", "Approximately x (+-m%)" (the
 // margin part only when asked for) or x alone.

@@ -32,8 +32,6 @@ public:
     ~MainWindow() override;
 
     const CalcEngine& Calc() const { return calculator_; }
-    // For fixtures that lay out a tape directly (tests, benchmarks).
-    CalcEngine& Calc() { return calculator_; }
     // The tape text as last shown.
     const std::string& DisplayText() const { return tapeText_.Text(); }
     HelpSystem& Help() { return help_; }
@@ -44,6 +42,8 @@ public:
     void Copy();
     // Reads the clipboard's plain text as a number or a whole tape.
     void Paste();
+    // Reads a text as Paste reads the clipboard's.
+    void PasteText(const QString& text);
     void Undo();
     void Redo();
     void ShowTopics();
@@ -52,7 +52,7 @@ public:
 
     // CalcView
     void Show(const CalcState& state, const ShowParts& parts) override;
-    MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) override;
+    void ShowMessage(Message message) override;
     std::optional<std::string> AskMargin(int margin) override;
 
     // Controls, by their names.
@@ -81,6 +81,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QMenuBar* BuildMenus();
+    void BuildBoxes(QWidget* client);
+    void BuildKeypad(QWidget* client);
     bool HandleCharacter(const QKeyEvent& event);
     void ApplyIndicatorPalette();
 

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "engine/CalcView.h"
-
 #include <QString>
 
 class QWidget;
 
 namespace quorvane::ui {
 
-// A modal message box titled "Quorvane", without icon; Yes is the default of Yes/No.
-MessageAnswer ShowMessageBox(QWidget* owner, const QString& text, MessageButtons buttons);
+// A modal message box titled "Quorvane", without icon, with an OK button.
+void ShowMessageBox(QWidget* owner, const QString& text);
+
+// The same box with Yes (the default) and No; true for Yes.
+bool AskYesNo(QWidget* owner, const QString& text);
 
 } // namespace quorvane::ui

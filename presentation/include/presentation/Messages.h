@@ -1,6 +1,12 @@
 #pragma once
 
-namespace quorvane::messages {
+#include "engine/Message.h"
+
+#include <string_view>
+
+namespace quorvane {
+
+namespace messages {
 
 inline constexpr const char* DivisionByZero = "A number cannot be divided by zero.";
 inline constexpr const char* NoDigits = "A number must have at least one digit.";
@@ -10,4 +16,9 @@ inline constexpr const char* OnlyNumberSaved = "Only a number can be saved.";
 inline constexpr const char* NothingToPaste =
     "The clipboard holds no number or calculation that Quorvane can read.";
 
-} // namespace quorvane::messages
+} // namespace messages
+
+// The words of a message the engine names.
+std::string_view MessageText(Message message);
+
+} // namespace quorvane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace quorvane {
+
+// What the engine tells the user, by name; presentation holds the words.
+enum class Message : std::uint8_t {
+    DivisionByZero,
+    NoDigits,
+    TooLarge,
+    TapeFull,
+    OnlyNumberSaved,
+    NothingToPaste,
+};
+inline constexpr int MessageCount = 6;
+
+} // namespace quorvane
