@@ -141,6 +141,15 @@ void BM_ReadFullTape(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFullTape)->Unit(benchmark::kMillisecond);
 
+// A clipboard of nothing but line breaks, as long as a paste may be: refused at its second line.
+void BM_RefuseLineBreaks(benchmark::State& state) {
+    const std::string text(MaxPastedBytes, '\n');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadPastedText(text).Kind);
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(text.size()));
+}
+BENCHMARK(BM_RefuseLineBreaks)->Unit(benchmark::kMillisecond);
+
 void BM_PasteFullTape(benchmark::State& state) {
     const std::string text = FullTapeCopy();
     NullWindow window;

@@ -2,8 +2,9 @@
 
 namespace quorvane::ui {
 
-// Layout values are kept in twips, as the window layout is specified; 15 twips make one pixel
-// at 96 dpi, and Qt scales logical pixels on high-DPI screens.
+// Places and sizes are written in twips (1/1440 inch), a unit fine enough for every control to
+// sit on whole values and independent of the screen; 15 twips make one pixel at 96 dpi, and
+// Qt scales logical pixels on high-DPI screens.
 constexpr int Px(int twips) {
     return twips / 15;
 }
