@@ -14,8 +14,8 @@ std::size_t TextBytes(const std::string& s) {
 } // namespace
 
 std::size_t History::EntryBytes(const CalcEntry& e) {
-    return sizeof(CalcEntry) + TextBytes(e.XText) + TextBytes(e.YText) +
-           TextBytes(e.SpareText1) + TextBytes(e.SpareText2);
+    return sizeof(CalcEntry) + TextBytes(e.XText) + TextBytes(e.YText) + TextBytes(e.SpareText1) +
+           TextBytes(e.SpareText2);
 }
 
 std::size_t History::SideBytes(std::span<const CalcEntry> tail, const CalcEntry& memory) {

@@ -52,7 +52,7 @@ void CalcEngine::Exchange(HistoryStep& step) {
         now.assign(std::make_move_iterator(from), std::make_move_iterator(state_.Entries.end()));
         state_.Entries.erase(from, state_.Entries.end());
         state_.Entries.insert(state_.Entries.end(), std::make_move_iterator(step.Tail.begin()),
-                       std::make_move_iterator(step.Tail.end()));
+                              std::make_move_iterator(step.Tail.end()));
     }
     step.Tail = std::move(now);
     // A whole tape's vector may have grown since the step was recorded.
@@ -108,9 +108,9 @@ void CalcEngine::Paste(PasteContent content) {
         EndStep();
         return;
     case PasteKind::Tape:
-        if (content.Entries.empty() || static_cast<int>(content.Entries.size()) > CalcState::MaxEntries) {
-            View.ShowMessage(content.Entries.empty() ? Message::NothingToPaste
-                                                     : Message::TapeFull);
+        if (content.Entries.empty() ||
+            static_cast<int>(content.Entries.size()) > CalcState::MaxEntries) {
+            View.ShowMessage(content.Entries.empty() ? Message::NothingToPaste : Message::TapeFull);
             return;
         }
         BeginStep();

@@ -71,9 +71,8 @@ std::optional<QDir> HelpSystem::FindHelp() const {
 bool HelpSystem::Show(QWidget* owner, const QString& page) {
     std::optional<QDir> folder = FindHelp();
     if (!folder) {
-        ShowMessageBox(owner,
-                       QStringLiteral("The help file \"Quorvane Help\" could not be found. "
-                                      "Reinstall Quorvane to get it back."));
+        ShowMessageBox(owner, QStringLiteral("The help file \"Quorvane Help\" could not be found. "
+                                             "Reinstall Quorvane to get it back."));
         return false;
     }
     if (!viewer_)

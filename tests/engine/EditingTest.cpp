@@ -32,8 +32,8 @@ TEST(Backspace, DecisionTable) {
         {"one-digit negative x", "", "-7", false, "0-7", "0", true, "0", "0", true},
         {"one-digit negative y", "B N", "Between 5 and -7", true, "05", "0-7", false, "05", "0",
          false},
-        {"one-digit negative x of range", "", "Between -7 and 0", true, "0-7", "0", true, "0",
-         "0", true},
+        {"one-digit negative x of range", "", "Between -7 and 0", true, "0-7", "0", true, "0", "0",
+         true},
         {"longer negative", "", "-12", false, "0-12", "0", true, "0-1", "0", true},
     };
     for (const BackCase& c : cases) {

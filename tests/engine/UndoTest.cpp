@@ -170,8 +170,8 @@ TEST(History, DropsTheOldestStepsOverBudget) {
     history.Undone();
     EXPECT_EQ(history.NextUndo(), nullptr);
     EXPECT_EQ(history.NextRedo()->From, 2u);
-    history.Push(HistoryStep{}, History::StepBytes(HistoryStep{})); // drops every step that
-                                                                     // could have been redone
+    // Drops every step that could have been redone.
+    history.Push(HistoryStep{}, History::StepBytes(HistoryStep{}));
     EXPECT_EQ(history.Steps(), 1u);
     EXPECT_EQ(history.NextRedo(), nullptr);
     EXPECT_EQ(history.Bytes(), History::StepBytes(HistoryStep{}));

@@ -1,3 +1,4 @@
+#include "presentation/Messages.h"
 #include "support/KeyScript.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,22 @@ TEST(UpdateStatus, ClearsTheSolutionMarkOnce) {
     EXPECT_FALSE(rig.State().Entries.back().Solution);
     rig.Type("MS"); // shows the tape and the status line again, nothing else changed on it
     EXPECT_EQ(rig.Window.StatusText, "Click any number modifier to change (Exactly).");
+}
+
+// The engine names its messages; these are their words, to the character.
+TEST(Messages, EachNameHasItsWords) {
+    const std::pair<Message, const char*> table[] = {
+        {Message::DivisionByZero, "A number cannot be divided by zero."},
+        {Message::NoDigits, "A number must have at least one digit."},
+        {Message::TooLarge, "The result is too large to calculate."},
+        {Message::TapeFull, "The tape is full. Press C to start a new calculation."},
+        {Message::OnlyNumberSaved, "Only a number can be saved."},
+        {Message::NothingToPaste,
+         "The clipboard holds no number or calculation that Quorvane can read."},
+    };
+    static_assert(std::size(table) == MessageCount);
+    for (const auto& [message, words] : table)
+        EXPECT_EQ(MessageText(message), words);
 }
 
 } // namespace

@@ -32,8 +32,7 @@ void Type(CalcEngine& calculator, FakeWindow& window, std::string_view script);
 struct Rig {
     FakeWindow Window;
     CalcEngine Calc;
-    explicit Rig(std::size_t historyBudget = History::DefaultBudget)
-        : Calc(Window, historyBudget) {
+    explicit Rig(std::size_t historyBudget = History::DefaultBudget) : Calc(Window, historyBudget) {
         Calc.Load();
     }
     const CalcState& State() const { return Calc.State(); }

@@ -21,8 +21,8 @@ struct SettingsRecord {
 inline constexpr std::size_t SettingsRecordSize = 104;
 // The file's layout is fixed: a field that changes size must change the format on purpose.
 static_assert(sizeof(SettingsRecord::SpareValue) +
-                      std::tuple_size_v<decltype(SettingsRecord::SpareText)> +
-                      sizeof(SettingsRecord::WelcomePending) ==
+                  std::tuple_size_v<decltype(SettingsRecord::SpareText)> +
+                  sizeof(SettingsRecord::WelcomePending) ==
               SettingsRecordSize);
 static_assert(sizeof(SettingsRecord) == SettingsRecordSize);
 inline constexpr const char* SettingsFileName = "Quorvane Settings";
