@@ -6,6 +6,7 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char* argv[]) {
     QStringList arguments;
@@ -26,7 +27,19 @@ int main(int argc, char* argv[]) {
     if (!display.Platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(display.Platform));
 
-    QApplication app(argc, argv);
+    // Qt reads most of its own options only as "-name value": the "--name=value" spellings
+    // taken above go on split in two. The list outlives the application that keeps argv.
+    QList<QByteArray> raw;
+    for (int i = 0; i < argc; ++i)
+        raw << QByteArray(argv[i]);
+    QList<QByteArray> toolkitArguments = quorvane::ToolkitArguments(raw);
+    std::vector<char*> toolkitArgv;
+    for (QByteArray& argument : toolkitArguments)
+        toolkitArgv.push_back(argument.data());
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArguments.size());
+
+    QApplication app(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     // Docks and compositors pair the window with the installed desktop entry and its icon.
