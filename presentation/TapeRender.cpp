@@ -84,6 +84,17 @@ void AppendEntryText(std::string& out, const CalcEntry& entry, int index) {
     AppendNumberText(out, entry, true);
 }
 
+std::string SpokenEntry(const std::vector<CalcEntry>& entries) {
+    if (entries.empty())
+        return {};
+    std::string text;
+    AppendEntryText(text, entries.back(), static_cast<int>(entries.size()) - 1);
+    for (std::size_t at = text.find(LineBreak); at != std::string::npos;
+         at = text.find(LineBreak, at))
+        text.replace(at, LineBreak.size(), ", ");
+    return text;
+}
+
 std::string BuildDisplayText(const std::vector<CalcEntry>& entries) {
     std::string text;
     for (std::size_t i = 0; i < entries.size(); ++i) {

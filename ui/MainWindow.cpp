@@ -8,9 +8,11 @@
 #include "ui/FlatKey.h"
 #include "ui/MarginDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/StatusLine.h"
 #include "ui/TapeBox.h"
 #include "ui/Twips.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -103,7 +105,10 @@ void MainWindow::BuildBoxes(QWidget* client) {
     txtDisplay = new TapeBox(client);
     txtDisplay->setObjectName(QStringLiteral("txtDisplay"));
     txtDisplay->setGeometry(Px(120), Px(120), Px(5475), Px(2295));
-    txtDisplay->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, after the keys, and read line by line with the caret; a click leaves the
+    // focus where it was.
+    txtDisplay->setFocusPolicy(Qt::TabFocus);
+    txtDisplay->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     txtDisplay->setAccessibleName(QStringLiteral("Tape"));
     txtDisplay->setAccessibleDescription(QStringLiteral("The whole calculation, one entry a line"));
     txtDisplay->ShowText("0\r\n", 0);
@@ -125,17 +130,17 @@ void MainWindow::BuildBoxes(QWidget* client) {
     fraStatus->setFrameShape(QFrame::HLine);
     fraStatus->setFrameShadow(QFrame::Sunken);
 
-    lblStatus = new QLabel(client);
+    lblStatus = new StatusLine(client);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setGeometry(Px(120), Px(4920), Px(5475), Px(495));
     lblStatus->setWordWrap(true);
     lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // No accessible name of its own: a screen reader then reads the sentence itself and hears
-    // of each change.
+    // The sentence is its accessible name, and a screen reader hears of each change.
     lblStatus->setAccessibleDescription(QStringLiteral("Status line"));
 
-    // The two boxes never keep the focus, and characters typed at them still reach the map.
+    // The memory box never keeps the focus, and characters typed at either box still reach the
+    // map.
     txtDisplay->installEventFilter(this);
     txtDisplay->viewport()->installEventFilter(this);
     txtMemoryUsed->installEventFilter(this);
@@ -165,6 +170,7 @@ void MainWindow::BuildKeypad(QWidget* client) {
             setTabOrder(previous, key);
         previous = key;
     }
+    setTabOrder(previous, txtDisplay);
 }
 
 MainWindow::~MainWindow() {
@@ -182,7 +188,9 @@ bool MainWindow::HandleCharacter(const QKeyEvent& event) {
     std::optional<Key> key = MapCharacter(text.at(0).unicode());
     if (!key)
         return false;
+    typedKey_ = key;
     RunKey(*key);
+    typedKey_.reset();
     return true;
 }
 
@@ -192,9 +200,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    const bool box =
-        watched == txtDisplay || watched == txtDisplay->viewport() || watched == txtMemoryUsed;
-    if (box && event->type() == QEvent::FocusIn) {
+    if (watched == txtMemoryUsed && event->type() == QEvent::FocusIn) {
         setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -274,15 +280,33 @@ void MainWindow::Show(const CalcState& state, const ShowParts& parts) {
     if (parts.Tape) {
         tapeText_.Update(state.Entries, parts.TapeFrom);
         txtDisplay->ShowText(tapeText_.Text(), tapeText_.Text().size());
+        SpeakCurrentEntry(state, parts);
     }
     if (parts.Status)
-        lblStatus->setText(ToQt(StatusLine(state)));
+        lblStatus->setText(ToQt(quorvane::StatusLine(state)));
     if (parts.Memory) {
         txtMemoryUsed->setText(ToQt(MemoryIndicatorText(state)));
         const QString tip = ToQt(MemoryTooltip(state));
         txtMemoryUsed->setToolTip(tip);
         txtMemoryUsed->setAccessibleDescription(tip.isEmpty() ? QStringLiteral("Empty") : tip);
     }
+}
+
+void MainWindow::SpeakCurrentEntry(const CalcState& state, const ShowParts& parts) {
+    // Nothing to do, and nothing to render, while no assistive technology listens.
+    if (!QAccessible::isActive())
+        return;
+    std::string spoken = SpokenEntry(state.Entries);
+    const bool changed = parts.TapeFrom + 1 < state.Entries.size() ||
+                         state.Entries.size() != spokenCount_ || spoken != spokenEntry_;
+    spokenCount_ = state.Entries.size();
+    spokenEntry_ = spoken;
+    if (!changed)
+        return;
+    // A lone digit or sign just typed is what the screen reader's own key echo said.
+    if (typedKey_ && spoken == InfoOf(*typedKey_).Caption)
+        return;
+    lblStatus->Announce(ToQt(spoken));
 }
 
 void MainWindow::ShowMessage(Message message) {

@@ -200,17 +200,21 @@ TEST_F(MainWindowTest, UnmappedCharactersDoNothingAtAll) {
     EXPECT_EQ(BoxLines(w), QStringList{"12"});
 }
 
-TEST_F(MainWindowTest, BoxesNeverKeepTheFocusAndBackspaceWorksAtThem) {
+// The tape takes the focus by Tab alone, so that a screen reader can read it line by line; a
+// click leaves the focus where it was. The memory box never keeps it. Keys typed at either
+// still reach the keyboard map.
+TEST_F(MainWindowTest, OnlyTabFocusesTheTapeAndBackspaceWorksAtBothBoxes) {
     MainWindow w({});
     w.show();
     ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
     QTest::keyClicks(&w, QStringLiteral("123"));
 
-    w.txtDisplay->setFocus();
-    QApplication::processEvents();
-    EXPECT_NE(QApplication::focusWidget(), w.txtDisplay);
     QTest::mouseClick(w.txtDisplay->viewport(), Qt::LeftButton);
     EXPECT_NE(QApplication::focusWidget(), w.txtDisplay);
+    EXPECT_EQ(w.txtDisplay->focusPolicy(), Qt::TabFocus);
+    w.txtDisplay->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtDisplay);
     QTest::keyClick(w.txtDisplay, Qt::Key_Backspace);
     EXPECT_EQ(BoxLines(w), QStringList{"12"});
 

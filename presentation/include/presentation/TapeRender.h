@@ -18,6 +18,10 @@ void AppendNumberText(std::string& out, const CalcEntry& number, bool withMargin
 // (LOW to HI) for a range solution that has not been shown yet.
 void AppendEntryText(std::string& out, const CalcEntry& entry, int index);
 
+// The current entry as a screen reader says it: its text on the tape, the five lines of a fresh
+// range solution joined by commas into one sentence.
+std::string SpokenEntry(const std::vector<CalcEntry>& entries);
+
 // The whole tape, one entry a line, lines separated by CR LF, no break at the end.
 std::string BuildDisplayText(const std::vector<CalcEntry>& entries);
 

@@ -5,6 +5,7 @@
 #include "engine/Key.h"
 #include "presentation/TapeRender.h"
 #include "ui/HelpSystem.h"
+#include "ui/StatusLine.h"
 
 #include <QWidget>
 
@@ -59,7 +60,7 @@ public:
     TapeBox* txtDisplay = nullptr;
     QLineEdit* txtMemoryUsed = nullptr;
     QFrame* fraStatus = nullptr;
-    QLabel* lblStatus = nullptr;
+    StatusLine* lblStatus = nullptr;
     QMenuBar* menuBar = nullptr;
     QAction* mnuCopy = nullptr;
     QAction* mnuPaste = nullptr;
@@ -85,9 +86,16 @@ private:
     void BuildBoxes(QWidget* client);
     void BuildKeypad(QWidget* client);
     bool HandleCharacter(const QKeyEvent& event);
+    // After the tape changed: has a screen reader say the new current entry.
+    void SpeakCurrentEntry(const CalcState& state, const ShowParts& parts);
     void ApplyIndicatorPalette();
 
     CalcEngine calculator_;
+    // The key a typed character is running, which the screen reader has just echoed itself.
+    std::optional<Key> typedKey_;
+    // The tape's length and current entry as last spoken or shown, to tell whether it changed.
+    std::size_t spokenCount_ = 0;
+    std::string spokenEntry_;
     TapeText tapeText_;
     HelpSystem help_;
 };
