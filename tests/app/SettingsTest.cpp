@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -15,18 +18,26 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
 // Permissions do not bind root, and CI runs as root: there the body runs in a child process
-// that has given up root for the "nobody" user. Returns the body's failure count.
+// that has given up root for the "nobody" user. Returns the body's failure count; a child that
+// could not be started, or that ended any other way than by returning, counts as failures.
 int AsUnprivilegedUser(const std::function<int()>& body) {
     if (geteuid() != 0)
         return body();
     const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return 102;
+    }
     if (child == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0)
             _exit(100);
-        _exit(body());
+        _exit(std::min(body(), 99)); // an exit status keeps only the low byte
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    if (waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+        return 103;
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
 }
 
