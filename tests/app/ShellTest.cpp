@@ -83,8 +83,8 @@ TEST_F(SplashTest, AfterItsTimeTheMainWindowShowsAndTheSplashIsGone) {
     ModalWatch watch; // a later run: no welcome may appear
     shell.Main();
     QPointer<AboutSplash> splash = shell.Splash();
-    QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
-    QTRY_VERIFY(!splash);
+    QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->isVisible(), 5000);
+    QUORVANE_ASSERT_EVENTUALLY(!splash, 5000);
     EXPECT_FALSE(shell.SplashMode);
     QTest::qWait(100);
     EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
@@ -103,8 +103,8 @@ TEST_F(SplashTest, NoKeyClosesItAndTheMainWindowFollowsAfterItsTime) {
     QApplication::processEvents();
     EXPECT_TRUE(splash && splash->isVisible());
     EXPECT_EQ(shell.MainWindow(), nullptr);
-    QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
-    QTRY_VERIFY(!splash);
+    QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->isVisible(), 5000);
+    QUORVANE_ASSERT_EVENTUALLY(!splash, 5000);
 }
 
 TEST_F(WelcomeTest, FirstRunGreetsOnceAndRecordsItWhateverTheAnswer) {
@@ -127,8 +127,8 @@ TEST_F(WelcomeTest, FirstRunGreetsOnceAndRecordsItWhateverTheAnswer) {
             ClickButton(QStringLiteral("No"), &text, &title)(modal);
         });
         shell.Main();
-        QTRY_COMPARE(watch.Handled(), 1);
-        QTRY_VERIFY(std::filesystem::exists(places.File()));
+        QUORVANE_ASSERT_EVENTUALLY(watch.Handled() == 1, 5000);
+        QUORVANE_ASSERT_EVENTUALLY(std::filesystem::exists(places.File()), 5000);
         EXPECT_EQ(title, "Quorvane");
         EXPECT_EQ(text, "Welcome!\n\nThank you for using Quorvane, your estimating calculator.\n\n"
                         "Do you want to view the Help topic Getting Started now?\n"
@@ -146,7 +146,7 @@ TEST_F(WelcomeTest, FirstRunGreetsOnceAndRecordsItWhateverTheAnswer) {
         Shell shell(places.Get(10));
         ModalWatch watch;
         shell.Main();
-        QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
+        QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->isVisible(), 5000);
         QTest::qWait(100);
         EXPECT_EQ(watch.Handled(), 0);
         EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
@@ -159,7 +159,7 @@ TEST_F(WelcomeTest, YesOpensGettingStartedAfterWritingTheFile) {
     ModalWatch watch;
     watch.Expect(ClickButton(QStringLiteral("Yes")));
     shell.Main();
-    QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->Help().Viewer());
+    QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->Help().Viewer(), 5000);
     EXPECT_TRUE(std::filesystem::exists(places.File()));
     EXPECT_TRUE(shell.MainWindow()->Help().Viewer()->source().toLocalFile().endsWith(
         "getting-started.html"));
@@ -171,7 +171,7 @@ TEST_F(AboutTest, IsModalWithCloseAndOpensAfreshEachTime) {
     std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
     Shell shell(places.Get(10));
     shell.Main();
-    QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
+    QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->isVisible(), 5000);
 
     auto typeSeven = [&] {
         QTest::keyClick(shell.MainWindow()->windowHandle(), Qt::Key_7);
