@@ -54,8 +54,8 @@ void ModalWatch::Poll() {
         // A handler that failed half-way (a failed ASSERT returns from it) leaves the window
         // open, and the test would wait on it until its time-out: close it, and fail.
         if (window && window->isVisible()) {
-            ADD_FAILURE() << "modal window handler " << handled_ << " left the window open: "
-                          << what.toStdString();
+            ADD_FAILURE() << "modal window handler " << handled_
+                          << " left the window open: " << what.toStdString();
             Close(window);
         }
         return;

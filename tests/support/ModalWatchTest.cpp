@@ -23,8 +23,8 @@ struct Outcome {
 };
 
 // Opens a message box with OK under a watch with `handler`, recording into `out` the failures
-// reported meanwhile instead of failing this test. Should the box stay open, a rescue timer closes it,
-// so that a watch that lets a window hang makes this test fail rather than hang.
+// reported meanwhile instead of failing this test. Should the box stay open, a rescue timer closes
+// it, so that a watch that lets a window hang makes this test fail rather than hang.
 void RunBox(ModalWatch::Handler handler, Outcome& out) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorvane"), QStringLiteral("Proceed?"),
                     QMessageBox::Ok);

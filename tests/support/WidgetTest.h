@@ -40,5 +40,5 @@ bool ClipboardNeedsRealInput();
 // test (returning from it) when it never does. Qt's QTRY_ and QVERIFY macros report to QTest's
 // own runner alone: under GoogleTest they return from the test quietly, and it passes.
 #define QUORVANE_ASSERT_EVENTUALLY(condition, ms)                                                  \
-    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); }, (ms)))              \
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); }, (ms)))               \
         << "still false after " << (ms) << " ms: " #condition
