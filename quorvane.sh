@@ -33,43 +33,125 @@ install_missing() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# Time-outs, in seconds. ctest gives each of its tests one of its own (120 s unless a test sets
+# another); this is the default for any test that sets none, and the limit of each test binary
+# run outside ctest.
+test_limit=300
+long_limit=1800 # the long randomized run takes well under a minute on two cores
+
 build() { # build-dir, extra cmake arguments...
     local dir=$1; shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null &&
+        cmake --build "$dir" -j "$jobs"
 }
 
+# Runs a test binary under a time-out and says so when it ran out. The binaries run here start
+# no process of their own, so timeout stays in the foreground and Ctrl-C reaches them.
+timed() { # seconds, command...
+    local limit=$1 rc=0
+    shift
+    timeout --foreground --kill-after=10 "$limit" "$@" || rc=$?
+    if [ $rc -eq 124 ]; then
+        echo "TIMED OUT after ${limit} s: $*" >&2
+    elif [ $rc -eq 137 ]; then
+        echo "TIMED OUT and KILLED (still running 10 s past ${limit} s, or out of memory): $*" >&2
+    fi
+    return $rc
+}
+
+ctest_run() { # build-dir
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$test_limit"
+}
+
+# The headless compositor of the Wayland run. It is stopped on every way out of the script,
+# an interruption or a failure included.
+weston_pid=""
+weston_runtime=""
+stop_weston() {
+    if [ -n "$weston_pid" ]; then
+        kill "$weston_pid" 2>/dev/null || true
+        wait "$weston_pid" 2>/dev/null || true
+        weston_pid=""
+    fi
+    if [ -n "$weston_runtime" ]; then
+        rm -rf "$weston_runtime"
+        weston_runtime=""
+    fi
+}
+trap stop_weston EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 # The window and start-up tests once more on Wayland, under a headless compositor of their own.
+# Returns non-zero when weston did not start or a test failed; it checks each step itself, as
+# it runs where set -e does not hold.
 wayland_tests() {
-    local runtime status=0 pid
-    runtime=$(mktemp -d)
-    chmod 700 "$runtime"
-    XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket=quorvane-test \
-        --width=1280 --height=1024 --no-config >"$runtime/weston.log" 2>&1 &
-    pid=$!
-    for _ in $(seq 100); do [ -S "$runtime/quorvane-test" ] && break; sleep 0.1; done
+    local status=0 rc t socket
+    weston_runtime=$(mktemp -d) || return 1
+    chmod 700 "$weston_runtime"
+    socket="$weston_runtime/quorvane-test"
+    XDG_RUNTIME_DIR="$weston_runtime" weston --backend=headless-backend.so --socket=quorvane-test \
+        --width=1280 --height=1024 --no-config >"$weston_runtime/weston.log" 2>&1 &
+    weston_pid=$!
+    for _ in $(seq 100); do
+        [ -S "$socket" ] && break
+        kill -0 "$weston_pid" 2>/dev/null || break # it ended: no socket is coming
+        sleep 0.1
+    done
+    if [ ! -S "$socket" ] || ! kill -0 "$weston_pid" 2>/dev/null; then
+        echo "FAILED: weston did not start, so no test ran on Wayland. Its log:" >&2
+        cat "$weston_runtime/weston.log" >&2
+        stop_weston
+        return 1
+    fi
     for t in build/tests/ui/ui_window_test build/tests/app/app_shell_test; do
         echo "On Wayland: $t"
         # Qt 6.4's Wayland text input fails on a seat without a keyboard, as the headless
         # compositor's is; no input method is needed here.
-        XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=quorvane-test QT_QPA_PLATFORM=wayland \
-            QT_IM_MODULE=none "$t" --gtest_brief=1 || status=1
+        rc=0
+        timed "$test_limit" env XDG_RUNTIME_DIR="$weston_runtime" WAYLAND_DISPLAY=quorvane-test \
+            QT_QPA_PLATFORM=wayland QT_IM_MODULE=none "$t" --gtest_brief=1 || rc=$?
+        if [ $rc -ne 0 ]; then
+            echo "FAILED on Wayland (status $rc): $t" >&2
+            status=1
+        fi
     done
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    [ $status -eq 0 ] || cat "$runtime/weston.log"
-    rm -rf "$runtime"
+    if ! kill -0 "$weston_pid" 2>/dev/null; then
+        echo "FAILED: weston ended during the Wayland run" >&2
+        status=1
+    fi
+    [ $status -eq 0 ] || cat "$weston_runtime/weston.log"
+    stop_weston
     return $status
 }
 
 # The desktop entry, the AppStream metadata and the Debian package against their conventions.
+# A chain, not set -e: it runs where set -e does not hold.
 package_checks() {
-    desktop-file-validate app/example.quorvane.Quorvane.desktop
-    appstreamcli validate --no-net build/app/example.quorvane.Quorvane.metainfo.xml
-    rm -f build/quorvane_*.deb
-    (cd build && cpack -G DEB >/dev/null)
-    lintian --fail-on error build/quorvane_*.deb
-    echo "desktop entry, metadata and package: checked"
+    desktop-file-validate app/example.quorvane.Quorvane.desktop &&
+        appstreamcli validate --no-net build/app/example.quorvane.Quorvane.metainfo.xml &&
+        rm -f build/quorvane_*.deb &&
+        (cd build && cpack -G DEB >/dev/null) &&
+        lintian --fail-on error build/quorvane_*.deb &&
+        echo "desktop entry, metadata and package: checked"
+}
+
+# Runs one part of the test run and notes whether it failed; every part runs and reports,
+# whatever an earlier one did, and the script fails at the end if any did.
+failed=()
+part_passed=no
+part() { # name, command...
+    local name=$1
+    shift
+    echo "=== $name"
+    if "$@"; then
+        part_passed=yes
+        echo "=== $name: passed"
+    else
+        part_passed=no
+        echo "=== $name: FAILED" >&2
+        failed+=("$name")
+    fi
 }
 
 case "$mode" in
@@ -92,16 +174,26 @@ test)
     fi
     export QT_QPA_PLATFORM=offscreen
     build build -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=ON
-    wayland_tests
-    package_checks
-    (cd build && ctest --output-on-failure -j "$jobs")
+    # Test results first, so that a packaging failure never hides them.
+    part "tests (offscreen)" ctest_run build
+    part "window and start-up tests on Wayland" wayland_tests
+    part "desktop entry, metadata and package" package_checks
     # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-    build build-asan -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-    (cd build-asan && ctest --output-on-failure -j "$jobs")
+    part "sanitizer build" build build-asan -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=Debug
+    if [ "$part_passed" = yes ]; then
+        part "tests under sanitizers" ctest_run build-asan
+    fi
+    if [ ${#failed[@]} -gt 0 ]; then
+        echo "FAILED:" >&2
+        printf '  %s\n' "${failed[@]}" >&2
+        exit 1
+    fi
+    echo "All tests and checks passed."
     ;;
 long)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     build build -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=ON
-    ./build/tests/engine/random_keys --keys 10000000 --seed "${SEED:-20261212}"
+    timed "$long_limit" ./build/tests/engine/random_keys --keys 10000000 --seed "${SEED:-20261212}"
     ;;
 esac

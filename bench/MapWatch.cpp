@@ -3,13 +3,16 @@
 // and a settling time has passed.
 //   map_watch WINDOWS SETTLE_MS PROGRAM [ARGS...]
 // prints: first_map_ms=<ms> rss_kib=<KiB> windows=<top-level windows mapped>
-// and fails when fewer than WINDOWS windows were mapped within ten seconds of each other.
+// and fails when fewer than WINDOWS windows were mapped within ten seconds of each other, or
+// when the program ended before it was measured.
 #include <xcb/xcb.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <poll.h>
 #include <set>
@@ -50,6 +53,13 @@ int main(int argc, char** argv) {
 
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
+    if (child < 0) {
+        // Without a child there is nothing to measure, and no id that may be signalled: a
+        // kill() of -1 would reach every process this user may signal.
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[3], std::strerror(errno));
+        xcb_disconnect(x);
+        return 2;
+    }
     if (child == 0) {
         execv(argv[3], argv + 3);
         _exit(127);
@@ -74,9 +84,18 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(settle));
     const long rss = ResidentKiB(child);
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    int status = 0;
+    // Still running, as it must be: ended early, it is reaped here and not signalled.
+    const bool running = waitpid(child, &status, WNOHANG) == 0;
+    if (running) {
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+    } else if (WIFEXITED(status)) {
+        std::fprintf(stderr, "%s ended early with status %d\n", argv[3], WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+        std::fprintf(stderr, "%s ended early on signal %d\n", argv[3], WTERMSIG(status));
+    }
     xcb_disconnect(x);
     std::printf("first_map_ms=%.1f rss_kib=%ld windows=%zu\n", firstMap, rss, mapped.size());
-    return static_cast<int>(mapped.size()) < windows ? 1 : 0;
+    return running && static_cast<int>(mapped.size()) >= windows ? 0 : 1;
 }

@@ -38,7 +38,11 @@ bool HelpViewer::Inside(const QUrl& url) const {
         return false;
     const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
     const QString root = folder_.canonicalPath();
-    return !path.isEmpty() && path.startsWith(root + QLatin1Char('/'));
+    // A help folder gone from disk has no canonical path, and an empty root would make every
+    // absolute path look inside it.
+    if (root.isEmpty() || path.isEmpty())
+        return false;
+    return path.startsWith(root + QLatin1Char('/'));
 }
 
 QVariant HelpViewer::loadResource(int type, const QUrl& name) {

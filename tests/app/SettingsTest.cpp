@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,18 +19,26 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
 // Permissions do not bind root, and CI runs as root: there the body runs in a child process
-// that has given up root for the "nobody" user. Returns the body's failure count.
+// that has given up root for the "nobody" user. Returns the body's failure count; a child that
+// could not be started, or that ended any other way than by returning, counts as failures.
 int AsUnprivilegedUser(const std::function<int()>& body) {
     if (geteuid() != 0)
         return body();
     const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return 102;
+    }
     if (child == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0)
             _exit(100);
-        _exit(body());
+        _exit(std::min(body(), 99)); // an exit status keeps only the low byte
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    if (waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+        return 103;
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
 }
 
@@ -231,18 +243,69 @@ TEST_F(SettingsFiles, BuiltProgramKeepsItsFileBesideItselfAsBefore) {
     EXPECT_FALSE(fs::exists(Config() / "Quorvane Settings"));
 }
 
+std::optional<std::string> Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// Puts one environment variable back as it was, value or absence, however the test ends:
+// later tests in the same process read HOME and XDG_CONFIG_HOME too.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : name_(name), old_(Env(name)) {}
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
 TEST(UserConfigFolder, FollowsXdgConfigHomeThenHome) {
-    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string keep = oldXdg ? oldXdg : "";
-    setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
-    EXPECT_EQ(SettingsFile::UserConfigFolder(), fs::path("/tmp/xdg/Quorvane"));
-    setenv("XDG_CONFIG_HOME", "relative", 1); // not absolute: ignored
-    setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(SettingsFile::UserConfigFolder(), fs::path("/home/someone/.config/Quorvane"));
-    if (oldXdg)
-        setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
-    else
+    const std::optional<std::string> home = Env("HOME");
+    const std::optional<std::string> xdg = Env("XDG_CONFIG_HOME");
+    {
+        ScopedEnv keepXdg("XDG_CONFIG_HOME");
+        ScopedEnv keepHome("HOME");
+        setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
+        EXPECT_EQ(SettingsFile::UserConfigFolder(), fs::path("/tmp/xdg/Quorvane"));
+        setenv("XDG_CONFIG_HOME", "relative", 1); // not absolute: ignored
+        setenv("HOME", "/home/someone", 1);
+        EXPECT_EQ(SettingsFile::UserConfigFolder(), fs::path("/home/someone/.config/Quorvane"));
         unsetenv("XDG_CONFIG_HOME");
+        unsetenv("HOME");
+        EXPECT_EQ(SettingsFile::UserConfigFolder(), fs::path());
+    }
+    EXPECT_EQ(Env("HOME"), home);
+    EXPECT_EQ(Env("XDG_CONFIG_HOME"), xdg);
+}
+
+TEST(ScopedEnvTest, RestoresTheOldValueOrTheAbsence) {
+    const char* name = "QUORVANE_SCOPED_ENV_TEST";
+    unsetenv(name);
+    {
+        ScopedEnv keep(name);
+        setenv(name, "changed", 1);
+    }
+    EXPECT_EQ(Env(name), std::nullopt);
+    setenv(name, "old value", 1);
+    {
+        ScopedEnv keep(name);
+        unsetenv(name);
+    }
+    EXPECT_EQ(Env(name), std::optional<std::string>("old value"));
+    {
+        ScopedEnv keep(name);
+        setenv(name, "", 1);
+    }
+    EXPECT_EQ(Env(name), std::optional<std::string>("old value"));
+    unsetenv(name);
 }
 
 } // namespace

@@ -51,6 +51,10 @@ struct Places {
     }
 };
 
+// How long a loaded machine (the sanitizer build under ctest -j) may take to show a window
+// that is due; the waits end as soon as it shows.
+constexpr int SlowMs = 20000;
+
 std::vector<char> Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
@@ -83,8 +87,8 @@ TEST_F(SplashTest, AfterItsTimeTheMainWindowShowsAndTheSplashIsGone) {
     ModalWatch watch; // a later run: no welcome may appear
     shell.Main();
     QPointer<AboutSplash> splash = shell.Splash();
-    QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
-    QTRY_VERIFY(!splash);
+    QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->isVisible(), SlowMs);
+    QUORVANE_ASSERT_EVENTUALLY(!splash, SlowMs);
     EXPECT_FALSE(shell.SplashMode);
     QTest::qWait(100);
     EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
@@ -97,14 +101,21 @@ TEST_F(SplashTest, NoKeyClosesItAndTheMainWindowFollowsAfterItsTime) {
     shell.Main();
     QPointer<AboutSplash> splash = shell.Splash();
     ASSERT_TRUE(splash);
+    bool timeUp = false;
+    QObject::connect(splash->tmrUnload, &QTimer::timeout, [&] { timeUp = true; });
     splash->activateWindow();
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_A})
         QTest::keyClick(splash, key);
-    QApplication::processEvents();
+    // What the keys posted is delivered, but no event loop runs, so the splash's timer cannot
+    // fire before the check however slow the machine: a splash gone here went by a key.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash && splash->isVisible());
+    EXPECT_TRUE(splash && splash->tmrUnload->isActive()); // still running its time
     EXPECT_EQ(shell.MainWindow(), nullptr);
-    QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
-    QTRY_VERIFY(!splash);
+    QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->isVisible(), SlowMs);
+    EXPECT_TRUE(timeUp); // the main window came by the splash's own timer
+    QUORVANE_ASSERT_EVENTUALLY(!splash, SlowMs);
 }
 
 TEST_F(WelcomeTest, FirstRunGreetsOnceAndRecordsItWhateverTheAnswer) {
@@ -127,8 +138,8 @@ TEST_F(WelcomeTest, FirstRunGreetsOnceAndRecordsItWhateverTheAnswer) {
             ClickButton(QStringLiteral("No"), &text, &title)(modal);
         });
         shell.Main();
-        QTRY_COMPARE(watch.Handled(), 1);
-        QTRY_VERIFY(std::filesystem::exists(places.File()));
+        QUORVANE_ASSERT_EVENTUALLY(watch.Handled() == 1, SlowMs);
+        QUORVANE_ASSERT_EVENTUALLY(std::filesystem::exists(places.File()), SlowMs);
         EXPECT_EQ(title, "Quorvane");
         EXPECT_EQ(text, "Welcome!\n\nThank you for using Quorvane, your estimating calculator.\n\n"
                         "Do you want to view the Help topic Getting Started now?\n"
@@ -146,7 +157,7 @@ TEST_F(WelcomeTest, FirstRunGreetsOnceAndRecordsItWhateverTheAnswer) {
         Shell shell(places.Get(10));
         ModalWatch watch;
         shell.Main();
-        QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
+        QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->isVisible(), SlowMs);
         QTest::qWait(100);
         EXPECT_EQ(watch.Handled(), 0);
         EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
@@ -159,7 +170,7 @@ TEST_F(WelcomeTest, YesOpensGettingStartedAfterWritingTheFile) {
     ModalWatch watch;
     watch.Expect(ClickButton(QStringLiteral("Yes")));
     shell.Main();
-    QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->Help().Viewer());
+    QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->Help().Viewer(), SlowMs);
     EXPECT_TRUE(std::filesystem::exists(places.File()));
     EXPECT_TRUE(shell.MainWindow()->Help().Viewer()->source().toLocalFile().endsWith(
         "getting-started.html"));
@@ -171,7 +182,7 @@ TEST_F(AboutTest, IsModalWithCloseAndOpensAfreshEachTime) {
     std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
     Shell shell(places.Get(10));
     shell.Main();
-    QTRY_VERIFY(shell.MainWindow() && shell.MainWindow()->isVisible());
+    QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->isVisible(), SlowMs);
 
     auto typeSeven = [&] {
         QTest::keyClick(shell.MainWindow()->windowHandle(), Qt::Key_7);

@@ -24,8 +24,16 @@ head -c 104 /dev/zero > "$XDG_CONFIG_HOME/Quorvane/Quorvane Settings"
 # A real X server this time, whatever platform the other tests use.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/map_watch" 2 200 "$prefix/bin/quorvane" || true)
+# The watcher's own verdict counts too: it fails when a window is missing or the program ended
+# early, whatever it printed.
+status=0
+out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/map_watch" 2 200 "$prefix/bin/quorvane") ||
+    status=$?
 echo "$out"
+if [ "$status" -ne 0 ]; then
+    echo "map_watch failed with status $status" >&2
+    exit 1
+fi
 grep -q 'windows=2' <<<"$out"
 # Nothing was written into the program's folder.
 test ! -e "$prefix/bin/Quorvane Settings"

@@ -5,11 +5,26 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <gtest/gtest.h>
 
 namespace quorvane::testing {
 namespace {
 
 ModalWatch* innermost = nullptr;
+
+QString Describe(QWidget* modal) {
+    QString what = modal->objectName() + QStringLiteral(": ") + modal->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        what += QStringLiteral(": ") + box->text();
+    return what;
+}
+
+void Close(QWidget* modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->done(0);
+    else
+        modal->close();
+}
 
 } // namespace
 
@@ -33,17 +48,20 @@ void ModalWatch::Poll() {
         return;
     last_ = modal;
     if (handled_ < static_cast<int>(handlers_.size())) {
+        const QString what = Describe(modal);
+        const QPointer<QWidget> window = modal;
         handlers_[static_cast<std::size_t>(handled_++)](modal);
+        // A handler that failed half-way (a failed ASSERT returns from it) leaves the window
+        // open, and the test would wait on it until its time-out: close it, and fail.
+        if (window && window->isVisible()) {
+            ADD_FAILURE() << "modal window handler " << handled_
+                          << " left the window open: " << what.toStdString();
+            Close(window);
+        }
         return;
     }
-    QString what = modal->objectName() + QStringLiteral(": ") + modal->windowTitle();
-    if (auto* box = qobject_cast<QMessageBox*>(modal))
-        what += QStringLiteral(": ") + box->text();
-    unexpected_.push_back(what);
-    if (auto* dialog = qobject_cast<QDialog*>(modal))
-        dialog->done(0);
-    else
-        modal->close();
+    unexpected_.push_back(Describe(modal));
+    Close(modal);
 }
 
 std::string ModalWatch::Report() const {
@@ -69,6 +87,8 @@ ModalWatch::Handler ClickButton(const QString& text, QString* seenText, QString*
                 return;
             }
         }
+        ADD_FAILURE() << "no button \"" << text.toStdString() << "\" in the modal window "
+                      << modal->windowTitle().toStdString();
     };
 }
 

@@ -12,8 +12,10 @@
 namespace quorvane::testing {
 
 // Watches for modal windows while a test runs. Each one that opens is handed to the next
-// handler in line; with no handler left, the window is recorded as unexpected and closed, so
-// that a test fails instead of hanging. Watches nest: only the newest one alive answers.
+// handler in line, which must close it before it returns; a window a handler leaves open is
+// closed and the test fails. With no handler left, the window is recorded as unexpected and
+// closed, so that a test fails instead of hanging. Watches nest: only the newest one alive
+// answers.
 class ModalWatch {
 public:
     using Handler = std::function<void(QWidget* modal)>;

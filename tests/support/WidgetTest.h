@@ -2,6 +2,7 @@
 
 #include "support/ModalWatch.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -34,3 +35,10 @@ bool ClipboardNeedsRealInput();
     GTEST_SKIP() << "Wayland gives the clipboard only to a client with real keyboard focus"
 
 } // namespace quorvane::testing
+
+// Runs the event loop until `condition` holds, for at most `ms` milliseconds, and fails the
+// test (returning from it) when it never does. Qt's QTRY_ and QVERIFY macros report to QTest's
+// own runner alone: under GoogleTest they return from the test quietly, and it passes.
+#define QUORVANE_ASSERT_EVENTUALLY(condition, ms)                                                  \
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); }, (ms)))               \
+        << "still false after " << (ms) << " ms: " #condition

@@ -75,6 +75,32 @@ TEST_F(HelpTest, LinksLeaveNeitherTheHelpNorTheMachine) {
     help.CloseAll();
 }
 
+TEST_F(HelpTest, AHelpFolderGoneWhileOpenLetsNothingOutsideIn) {
+    ProgramFolder folder;
+    QTemporaryDir elsewhere;
+    QFile outside(elsewhere.filePath(QStringLiteral("outside.css")));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("p { color: red; }");
+    outside.close();
+    const QUrl outsideUrl = QUrl::fromLocalFile(outside.fileName());
+
+    HelpSystem help(folder.Folders());
+    ASSERT_TRUE(help.ShowDefaultTopic(nullptr));
+    HelpViewer* viewer = help.Viewer();
+    const int css = QTextDocument::StyleSheetResource;
+    EXPECT_FALSE(viewer->loadResource(css, outsideUrl).isValid());
+
+    // The folder is removed while the viewer is open: it no longer has a place on disk that
+    // a path could be inside of.
+    ASSERT_TRUE(QDir(folder.Dir.filePath(HelpSystem::HelpFolderName())).removeRecursively());
+    const QUrl start = viewer->source();
+    EXPECT_FALSE(viewer->loadResource(css, outsideUrl).isValid());
+    EXPECT_FALSE(viewer->loadResource(css, QUrl(QStringLiteral("help.css"))).isValid());
+    Q_EMIT viewer->anchorClicked(outsideUrl);
+    EXPECT_EQ(viewer->source().toString().toStdString(), start.toString().toStdString());
+    help.CloseAll();
+}
+
 TEST_F(HelpTest, ClosingTheMainWindowClosesTheHelp) {
     ProgramFolder folder;
     auto* w = new MainWindow(folder.Folders());
