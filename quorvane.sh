@@ -15,7 +15,8 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland
               fontconfig fonts-dejavu-core)
 test_packages=(qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
                locales xvfb xauth weston desktop-file-utils appstream lintian dpkg-dev file
-               binutils)
+               binutils orca speech-dispatcher speech-dispatcher-audio-plugins at-spi2-core
+               dbus-daemon xdotool)
 
 install_missing() {
     local missing=()

@@ -5,6 +5,7 @@
 #include "presentation/Messages.h"
 #include "presentation/StatusText.h"
 #include "presentation/TapeReader.h"
+#include "ui/Announcer.h"
 #include "ui/FlatKey.h"
 #include "ui/MarginDialog.h"
 #include "ui/MessageBox.h"
@@ -40,6 +41,7 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       calculator_(*this), help_(std::move(helpFolders)) {
+    InstallAccessibleRoles();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvane"));
     setFocusPolicy(Qt::StrongFocus);

@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace quorvane::ui {
@@ -61,6 +62,74 @@ TEST_F(AccessibilityTest, StatusLineIsReadAsItsSentenceAndEachChangeIsAnnounced)
     EXPECT_GE(nameChanges, changes);
 }
 
+TEST_F(AccessibilityTest, StatusLineIsAStatusBarNamedByItsSentence) {
+    ActiveWindow a;
+    quorvane::testing::AccessibilityOn on([](QAccessibleEvent*) {});
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(a.W.lblStatus);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->role(), QAccessible::StatusBar);
+    EXPECT_EQ(status->text(QAccessible::Name), "Click any number modifier to change (Exactly).");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&a.W);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Quorvane");
+}
+
+// What the screen reader is told unasked after each step: the new current entry as the tape
+// shows it, once; nothing for a step that left the tape as it was, and nothing for a typed digit
+// or sign that the screen reader's own key echo has just said.
+TEST_F(AccessibilityTest, EachChangeOfTheTapeIsAnnouncedOnceAsTheTapeShowsIt) {
+    ActiveWindow a;
+    // Without assistive technology nothing is announced at all.
+    QTest::keyClicks(&a.W, QStringLiteral("34+"));
+    EXPECT_EQ(a.W.lblStatus->LastAnnouncement(), "");
+    QTest::mouseClick(a.Key(quorvane::Key::C), Qt::LeftButton);
+
+    QStringList announced;
+    QObject* announcer = a.W.lblStatus->findChild<QWidget*>(QStringLiteral("announcer"));
+    ASSERT_NE(announcer, nullptr);
+    quorvane::testing::AccessibilityOn on([&](QAccessibleEvent* event) {
+        if (event->object() == announcer && event->type() == QAccessible::ObjectShow) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(announcer);
+            EXPECT_EQ(iface->role(), QAccessible::Notification);
+            announced << iface->text(QAccessible::Name);
+        }
+    });
+    auto type = [&](const char* keys) { QTest::keyClicks(&a.W, QString::fromLatin1(keys)); };
+    auto click = [&](quorvane::Key k) { QTest::mouseClick(a.Key(k), Qt::LeftButton); };
+    auto chord = [&](Qt::Key key) { QTest::keyClick(&a.W, key, Qt::ControlModifier); };
+    struct Step {
+        std::function<void()> Do;
+        QStringList Heard;
+    };
+    const Step steps[] = {
+        {[&] { type("1"); }, {}},
+        {[&] { type("2"); }, {"12"}},
+        {[&] { type("+5"); }, {}},
+        {[&] { QTest::keyClick(&a.W, Qt::Key_Return); }, {"17"}},
+        {[&] { type("="); }, {}}, // refused: no calculation to solve
+        {[&] { click(quorvane::Key::MS); }, {}},
+        {[&] { type("b3n7"); }, {"Between 17 and 0", "Between 173 and 0", "Between 173 and 7"}},
+        {[&] { type("+1\r"); }, {"LOW: 8, LOW-AVG: 49.5, AVG: 91, HI-AVG: 132.5, HI: 174"}},
+        {[&] { QTest::keyClick(&a.W, Qt::Key_Backspace); }, {"Between 8 and 17"}},
+        {[&] { chord(Qt::Key_Z); }, {"Between 8 and 174"}},
+        {[&] { chord(Qt::Key_Y); }, {"Between 8 and 17"}},
+        {[&] { click(quorvane::Key::CE); }, {"="}},
+        {[&] { click(quorvane::Key::MR); }, {"17"}},
+        {[&] { click(quorvane::Key::C); }, {"0"}},
+        {[&] { click(quorvane::Key::C); }, {}},
+        {[&] { click(quorvane::Key::D7); }, {"7"}}, // a click has no key echo
+        {[&] { a.W.PasteText(QStringLiteral("Approximately 5 (+-10%)")); },
+         {"Approximately 5 (+-10%)"}},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        announced.clear();
+        steps[i].Do();
+        EXPECT_EQ(announced.join(" | ").toStdString(), steps[i].Heard.join(" | ").toStdString())
+            << "step " << i;
+    }
+}
+
 TEST_F(AccessibilityTest, TabVisitsEveryKeyInReadingOrderAndShiftTabGoesBack) {
     ActiveWindow a;
     ASSERT_EQ(QApplication::focusWidget(), &a.W);
@@ -76,16 +145,56 @@ TEST_F(AccessibilityTest, TabVisitsEveryKeyInReadingOrderAndShiftTabGoesBack) {
         visited << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(visited, expected);
+    // After the keys comes the tape, and then the order wraps round, over the window itself,
+    // to the first key.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), a.W.txtDisplay);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &a.W);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), expected.first());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), a.W.txtDisplay);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
 
-    QStringList back;
+    QStringList back = {QApplication::focusWidget()->objectName()};
     for (int i = 1; i < KeyCount; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         back.prepend(QApplication::focusWidget()->objectName());
     }
-    expected.removeLast();
     EXPECT_EQ(back, expected);
     // Moving the focus presses nothing.
     EXPECT_EQ(a.W.txtDisplay->ShownText(), "0\r\n");
+}
+
+TEST_F(AccessibilityTest, TheFocusedTapeIsReadLineByLineAndTakesEveryKey) {
+    ActiveWindow a;
+    QTest::keyClicks(&a.W, QStringLiteral("12+5"));
+    a.W.txtDisplay->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(a.W.txtDisplay->hasFocus());
+    EXPECT_TRUE(a.W.txtDisplay->isReadOnly());
+    // Typed characters and Enter go to the keyboard map.
+    QTest::keyClick(a.W.txtDisplay, Qt::Key_Return);
+    EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17"}));
+    QTest::keyClicks(a.W.txtDisplay, QStringLiteral("*2"));
+    EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
+    // The window's chords too.
+    QTest::keyClick(a.W.txtDisplay, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17", "*"}));
+    QTest::keyClick(a.W.txtDisplay, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
+    // The arrow keys move the caret over the lines and change nothing.
+    const int last = a.W.txtDisplay->textCursor().blockNumber();
+    EXPECT_EQ(last, 6);
+    QTest::keyClick(a.W.txtDisplay, Qt::Key_Up);
+    QTest::keyClick(a.W.txtDisplay, Qt::Key_Up);
+    EXPECT_EQ(a.W.txtDisplay->textCursor().blockNumber(), 4);
+    EXPECT_EQ(a.W.txtDisplay->textCursor().block().text(), "17");
+    QTest::keyClick(a.W.txtDisplay, Qt::Key_Down);
+    EXPECT_EQ(a.W.txtDisplay->textCursor().block().text(), "*");
+    EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
+    EXPECT_TRUE(a.W.txtDisplay->hasFocus());
 }
 
 TEST_F(AccessibilityTest, SpacePressesTheFocusedKeyAndTypingStillGoesToTheMap) {

@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Runs the real program with the real screen reader, Orca, on a private X server and a private
+# session and accessibility bus, and checks what Orca says: every spoken string is a line
+# "SPEECH OUTPUT: '...'" of Orca's debug file. Speech goes to speech-dispatcher's silent module.
+#   orca_speech.sh PROGRAM
+# Exits 77 (skipped) only where Orca cannot start at all.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+
+if [ "${1:-}" != --inside ]; then
+    program=$(readlink -f "$1")
+    for tool in orca Xvfb dbus-run-session xdotool; do
+        command -v "$tool" >/dev/null || skip "Orca cannot start here: $tool is not installed"
+    done
+    [ -x /usr/libexec/at-spi-bus-launcher ] ||
+        skip "Orca cannot start here: at-spi-bus-launcher (at-spi2-core) is not installed"
+
+    work=$(mktemp -d)
+    xvfb=""
+    session=""
+    cleanup() {
+        [ -n "$session" ] && kill "$session" 2>/dev/null
+        [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+        wait 2>/dev/null
+        rm -rf "$work"
+    }
+    trap cleanup EXIT
+    trap 'exit 1' INT TERM
+
+    # A free display of its own: Xvfb writes its number once it is ready.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { echo "FAILED: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+
+    # The program alone in a folder that holds its settings: not a first run, so no welcome.
+    mkdir -p "$work/bin"
+    cp "$program" "$work/bin/quorvane"
+    head -c 104 /dev/zero >"$work/bin/Quorvane Settings"
+
+    DISPLAY=":$(cat "$work/display")" dbus-run-session -- "$0" --inside "$work" &
+    session=$!
+    wait "$session"
+    status=$?
+    session=""
+    exit $status
+fi
+
+# Inside the private session bus.
+work=$2
+log=$work/orca.log
+pids=()
+stop_all() {
+    # Everything started here, by its id; speech-dispatcher was spawned by Orca's client.
+    local speechd
+    speechd=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null)
+    for pid in "${pids[@]}" $speechd; do
+        kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+}
+trap stop_all EXIT
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME/speech-dispatcher"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The silent module; it still opens an audio device, so it gets ALSA's null device.
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
+DefaultModule dummy
+AddModule "dummy" "sd_dummy" ""
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+CONF
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+pids+=($!)
+# Orca's debug file is read while Orca writes it; sitecustomize makes it line-buffered.
+PYTHONPATH=$here/orca QUORVANE_ORCA_LOG=$log \
+    orca --replace --disable braille --debug-file="$log" >"$work/orca.out" 2>&1 &
+orca=$!
+pids+=($orca)
+
+seen=0 # lines of the debug file already matched
+spoken_since() { # line number: the speech after it
+    tail -n "+$(($1 + 1))" "$log" 2>/dev/null | grep -a -o "SPEECH OUTPUT: '.*'" | sed "s/^SPEECH OUTPUT: //"
+}
+# Waits until Orca says exactly `text` after the last match; prints what it said instead when
+# it does not within the limit.
+expect() { # text, [seconds]
+    local text=$1 limit=${2:-20} deadline line
+    deadline=$((SECONDS + limit))
+    while [ $SECONDS -lt "$deadline" ]; do
+        line=$(grep -a -n -F "SPEECH OUTPUT: '$text'" "$log" 2>/dev/null |
+            awk -F: -v seen="$seen" '$1 > seen { print $1; exit }')
+        if [ -n "$line" ]; then
+            seen=$line
+            echo "heard: '$text'"
+            return 0
+        fi
+        kill -0 "$orca" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "FAILED: Orca did not say '$text'. It said:"
+    spoken_since "$seen" | sed 's/^/  /'
+    failures=$((failures + 1))
+    return 1
+}
+# How often Orca said `text` after line `from`.
+times_said() { # text, from
+    tail -n "+$(($2 + 1))" "$log" | grep -a -c -F "SPEECH OUTPUT: '$1'"
+}
+keys() {
+    xdotool key --delay 80 "$@"
+}
+failures=0
+
+if ! expect "Screen reader on." 60 >/dev/null; then
+    cat "$work/orca.out"
+    skip "Orca cannot start here (it never said 'Screen reader on.')"
+fi
+failures=0
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$work/bin/quorvane" \
+    >"$work/quorvane.out" 2>&1 &
+pids+=($!)
+expect "Quorvane frame." 30 || { cat "$work/quorvane.out"; exit 1; }
+
+# An exact solution after "=": its number, once; the typed digits and sign are Orca's own echo.
+from=$seen
+keys 1 2 plus 5 Return
+expect "17."
+sleep 0.5
+said=$(times_said 17. "$from")
+[ "$said" -le 1 ] || { echo "FAILED: '17.' was said $said times"; failures=$((failures + 1)); }
+
+# A range solution: its five lines in one sentence.
+keys asterisk b 2 n 3 Return
+expect "LOW: 34, LOW-AVG: 38.25, AVG: 42.5, HI-AVG: 46.75, HI: 51."
+
+# The current entry after Back, and after Ctrl+Z.
+keys BackSpace
+expect "Between 34 and 5."
+keys ctrl+z
+expect "Between 34 and 51."
+
+# The status line on request: Orca+KP_Enter twice reads the status bar.
+keys Insert+KP_Enter Insert+KP_Enter
+expect "Click Between to go to the x number (34). Click any number modifier to change (Between x and y). statusbar."
+
+# The tape comes after the 29 keys in the Tab order, and the arrow keys read it line by line.
+for _ in $(seq 30); do keys Tab; done
+expect "Tape read only text."
+keys Up
+expect "="
+keys Up
+expect "Between 2 and 3"
+
+# Typed keys still work at the tape; a division by zero is spoken as its message.
+keys slash 0 Return
+expect "A number cannot be divided by zero."
+keys Return
+
+if [ $failures -gt 0 ]; then
+    echo "$failures of the checks failed; Orca's speech was:"
+    spoken_since 0 | sed 's/^/  /'
+    exit 1
+fi
+echo "Orca said every result, entry, status line, tape line and message it was asked for."

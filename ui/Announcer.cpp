@@ -1,0 +1,68 @@
+#include "ui/Announcer.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+
+namespace quorvane::ui {
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("announcer"));
+    setGeometry(0, 0, 1, 1);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void Announcer::Say(const QString& text) {
+    text_ = text;
+    show();
+    hide();
+}
+
+namespace {
+
+// A widget seen with another role, and with a name of its own where given.
+class RoleAccessible : public QAccessibleWidget {
+public:
+    using NameOf = QString (*)(const QWidget*);
+    RoleAccessible(QWidget* w, QAccessible::Role role, NameOf name = nullptr)
+        : QAccessibleWidget(w, role), name_(name) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && name_)
+            return name_(widget());
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    NameOf name_;
+};
+
+QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (!w)
+        return nullptr;
+    if (className == QLatin1String("quorvane::ui::MainWindow"))
+        return new RoleAccessible(w, QAccessible::Window);
+    if (className == QLatin1String("quorvane::ui::StatusLine"))
+        return new RoleAccessible(w, QAccessible::StatusBar, [](const QWidget* label) {
+            return static_cast<const QLabel*>(label)->text();
+        });
+    if (className == QLatin1String("quorvane::ui::Announcer"))
+        return new RoleAccessible(w, QAccessible::Notification, [](const QWidget* announcer) {
+            return static_cast<const Announcer*>(announcer)->Text();
+        });
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibleRoles() {
+    static const bool installed = [] {
+        QAccessible::installFactory(AccessibleFor);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace quorvane::ui
