@@ -108,4 +108,16 @@ CombineOutcome CombineRanges(const CalcEntry& accumulator, const CalcEntry& sign
     return outcome;
 }
 
+CombineOutcome FoldCalculation(const std::vector<CalcEntry>& entries, std::size_t start,
+                               std::size_t end) {
+    CombineOutcome outcome;
+    outcome.Result = entries[start];
+    for (std::size_t i = start + 1; i + 1 < end; i += 2) {
+        outcome = CombineRanges(outcome.Result, entries[i], entries[i + 1]);
+        if (outcome.Failure != CombineFailure::None)
+            break;
+    }
+    return outcome;
+}
+
 } // namespace quorvane

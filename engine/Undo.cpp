@@ -9,11 +9,15 @@
 namespace quorvane {
 
 void CalcEngine::BeginStep() {
-    HistoryStep step;
     // Keys change the tape only from the current (last) entry on; C and Paste widen the step
     // to the whole tape when they replace it.
-    step.From = static_cast<std::size_t>(state_.CurrentIndex);
-    step.Tail.assign(state_.Entries.begin() + state_.CurrentIndex, state_.Entries.end());
+    BeginStep(static_cast<std::size_t>(state_.CurrentIndex));
+}
+
+void CalcEngine::BeginStep(std::size_t from) {
+    HistoryStep step;
+    step.From = from;
+    step.Tail.assign(state_.Entries.begin() + static_cast<long>(from), state_.Entries.end());
     step.EditingX = state_.EditingX;
     step.MemoryEntry = state_.MemoryEntry;
     step.MemoryIndicator = state_.MemoryIndicator;

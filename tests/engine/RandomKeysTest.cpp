@@ -49,6 +49,22 @@ TEST(RandomKeys, UndoAndRedoHoldAtASmallHistoryBudget) {
     }
 }
 
+// Random corrections of earlier entries, each checked against the corrected calculation typed
+// anew on a fresh calculator, among keys, undo, redo and pastes.
+TEST(RandomKeys, CorrectionsAgreeWithTheCalculationTypedAnew) {
+    std::vector<int> weights(KeyCount + 5, 2);
+    weights[static_cast<int>(Key::C)] = 1;
+    weights[static_cast<int>(Key::Equals)] = 6;
+    weights[KeyCount + 4] = 10; // corrections
+    for (std::uint64_t seed = 41; seed <= 43; ++seed) {
+        KeyDriver driver;
+        auto failure = driver.Run(RandomActions(seed, 6000, weights));
+        EXPECT_FALSE(failure) << "seed " << seed << ", action " << failure->first << ": "
+                              << failure->second;
+        EXPECT_GT(driver.Corrections(), 500u);
+    }
+}
+
 TEST(RandomKeys, FullTapeKeepsTakingKeys) {
     KeyDriver driver;
     const CalcState& calc = driver.Calc().State();

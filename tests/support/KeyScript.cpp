@@ -66,6 +66,12 @@ void Type(CalcEngine& calculator, FakeWindow& window, std::string_view script) {
             calculator.Paste(ReadPastedText(text));
             continue;
         }
+        if (token.starts_with("Correct~")) {
+            const auto seed = static_cast<std::uint32_t>(std::stoul(std::string(token.substr(8))));
+            if (std::optional<Correction> c = RandomCorrection(calculator.State(), seed))
+                calculator.Correct(c->Index, c->Replacement);
+            continue;
+        }
         std::optional<Key> key = KeyOfToken(token);
         if (!key)
             throw std::invalid_argument("unknown key in script: " + std::string(token));

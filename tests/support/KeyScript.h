@@ -25,7 +25,7 @@ std::string TokenOf(Key key);
 // an empty box, "A:cancel" with Cancel; any other token is a key's caption ("Back", "CE", "C",
 // "MS", "MR", "M+", "MC", "+", "=") or a character of the keyboard map ("E", "A", "B", "N",
 // "D", "P"); "Undo" and "Redo" undo and redo; "Paste" pastes the tape's own copy and
-// "Paste~N" that copy damaged with seed N.
+// "Paste~N" that copy damaged with seed N; "Correct~N" makes the random correction of seed N.
 void Type(CalcEngine& calculator, FakeWindow& window, std::string_view script);
 
 // A calculator on a fake window, loaded as the main window loads it.

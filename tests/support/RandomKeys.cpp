@@ -39,7 +39,7 @@ std::vector<Action> RandomActions(std::uint64_t seed, std::size_t count,
                                   const std::vector<int>& weights) {
     std::mt19937_64 random(seed);
     // Every key alike, and each of undo, redo and the two pastes as often as one key.
-    std::vector<int> w = weights.empty() ? std::vector<int>(KeyCount + 4, 1) : weights;
+    std::vector<int> w = weights.empty() ? std::vector<int>(KeyCount + 5, 1) : weights;
     std::discrete_distribution<int> pick(w.begin(), w.end());
     std::vector<Action> actions(count);
     for (Action& a : actions) {
@@ -84,9 +84,124 @@ std::string Describe(const std::vector<Action>& actions) {
         case Act::PasteDamaged:
             script += "Paste~" + std::to_string(a.Damage);
             break;
+        case Act::Correct:
+            script += "Correct~" + std::to_string(a.Damage);
+            break;
         }
     }
     return script;
+}
+
+namespace {
+
+std::string RandomNumberText(std::mt19937& random) {
+    std::string text = "0";
+    if (random() % 5 == 0)
+        text += '-';
+    text += std::to_string(1 + random() % 999);
+    if (random() % 3 == 0)
+        text += "." + std::to_string(1 + random() % 9);
+    return text;
+}
+
+} // namespace
+
+std::optional<Correction> RandomCorrection(const CalcState& state, std::uint32_t seed) {
+    std::vector<std::size_t> typed;
+    for (std::size_t i = 0; i < state.Entries.size(); ++i)
+        if (IsCorrectable(state, i))
+            typed.push_back(i);
+    if (typed.empty())
+        return std::nullopt;
+    std::mt19937 random(seed);
+    Correction c;
+    c.Index = typed[random() % typed.size()];
+    c.Replacement = FreshEntry();
+    if (!CalcState::IsNumberSlot(static_cast<int>(c.Index))) {
+        c.Replacement.Sign = "+-*/"[random() % 4];
+        c.Replacement.Definitely = random() % 3 != 0;
+        return c;
+    }
+    c.Replacement.XText = RandomNumberText(random);
+    switch (random() % 3) {
+    case 0:
+        break;
+    case 1:
+        c.Replacement.Exactly = false;
+        c.Replacement.Margin = static_cast<std::int16_t>(1 + random() % 99);
+        break;
+    default:
+        c.Replacement.Exactly = false;
+        c.Replacement.Between = true;
+        // Divisors whose range holds zero come up now and then.
+        c.Replacement.YText = random() % 4 == 0 ? "0" : RandomNumberText(random);
+        break;
+    }
+    return c;
+}
+
+TypedAnew TypeAnew(const std::vector<CalcEntry>& entries, std::size_t from) {
+    FakeWindow window;
+    CalcEngine calc(window);
+    calc.Load();
+    for (std::size_t i = 0; i < entries.size() && window.Messages.empty(); ++i) {
+        const CalcEntry& e = entries[i];
+        if (CalcState::IsNumberSlot(static_cast<int>(i))) {
+            if (i > from && entries[i - 1].Sign == '=')
+                continue; // the calculator works the solution out itself
+            std::string shown;
+            AppendNumberText(shown, e, true);
+            if (shown.empty()) {
+                // "." and zeros show as nothing, which no paste reads: typed instead.
+                calc.Press(Key::Point);
+                for (std::size_t z = 2; z < e.XText.size(); ++z)
+                    calc.Press(Key::D0);
+                continue;
+            }
+            calc.Paste(ReadPastedText(shown));
+            continue;
+        }
+        if (e.Sign == '=') {
+            // A pasted tape may hold an "=" after a lone number, which no key can type.
+            const std::size_t before = calc.State().Entries.size();
+            calc.Press(Key::Equals);
+            if (window.Messages.empty() && calc.State().Entries.size() == before) {
+                TypedAnew untypeable;
+                untypeable.Typeable = false;
+                return untypeable;
+            }
+            // An "=" whose solution was taken off again by CE.
+            if (i + 1 == entries.size() && window.Messages.empty())
+                calc.Press(Key::CE);
+            // A solution before the corrected entry stays as it stands on the tape, typed-over
+            // digits and all: the tape's number is pasted over it.
+            continue;
+        }
+        switch (e.Sign) {
+        case '+':
+            calc.Press(Key::Plus);
+            break;
+        case '-':
+            calc.Press(Key::Minus);
+            break;
+        case '*':
+            calc.Press(Key::Times);
+            break;
+        default:
+            calc.Press(Key::Divide);
+            break;
+        }
+        if (!e.Definitely)
+            calc.Press(Key::Possibly);
+    }
+    TypedAnew result;
+    if (!window.Messages.empty())
+        result.Failure = window.Messages.front().Id;
+    std::vector<CalcEntry> shown = calc.State().Entries;
+    for (CalcEntry& e : shown)
+        e.Solution = false;
+    result.Tape = BuildDisplayText(shown);
+    return result;
 }
 
 std::string Damage(std::string text, std::uint32_t seed) {
@@ -222,6 +337,46 @@ std::optional<std::string> KeyDriver::CheckHistory(const CalcState& before, std:
     return std::nullopt;
 }
 
+std::optional<std::string> KeyDriver::CheckCorrection(std::uint32_t seed) {
+    const CalcState before = calc_.State();
+    const std::optional<Correction> c = RandomCorrection(before, seed);
+    if (!c)
+        return std::nullopt;
+    const std::size_t steps = calc_.Steps().Steps();
+    const std::size_t undo = calc_.Steps().UndoSteps();
+    const std::size_t messages = window_.Messages.size();
+    const bool accepted = calc_.Correct(c->Index, c->Replacement);
+    ++corrections_;
+    if (!window_.Problem.empty())
+        return window_.Problem;
+
+    std::vector<CalcEntry> corrected = before.Entries;
+    corrected[c->Index] = c->Replacement;
+    const TypedAnew oracle = TypeAnew(corrected, c->Index);
+    const std::string where = "correcting entry " + std::to_string(c->Index) + ": ";
+    if (!accepted) {
+        if (!oracle.Typeable)
+            return std::nullopt;
+        if (window_.Messages.size() != messages + 1 || !oracle.Failure ||
+            window_.Messages.back().Id != *oracle.Failure)
+            return where + "refused, but typing it anew gives no such message";
+        if (!(calc_.State() == before) || calc_.Steps().Steps() != steps)
+            return where + "a refused correction changed something";
+        return std::nullopt;
+    }
+    if (!oracle.Typeable)
+        return CheckHistory(before, steps, undo, true);
+    if (oracle.Failure)
+        return where +
+               "accepted, but typing it anew shows: " + std::string(MessageText(*oracle.Failure)) +
+               "\n" + window_.TapeText;
+    // Both as they show once shown: a fresh solution's five lines are a matter of the moment.
+    if (BuildDisplayText(calc_.State().Entries) != oracle.Tape)
+        return where + "the tape differs from the calculation typed anew:\n" +
+               BuildDisplayText(calc_.State().Entries) + "\n-- typed anew --\n" + oracle.Tape;
+    return CheckHistory(before, steps, undo, true);
+}
+
 std::optional<std::string> KeyDriver::PasteText(const std::string& text) {
     const bool model = calc_.State().Entries.size() <= ModelledTape;
     const CalcState before = model ? calc_.State() : CalcState{};
@@ -300,6 +455,10 @@ std::optional<std::string> KeyDriver::Press(const Action& action) {
     }
     case Act::PasteDamaged:
         problem = PasteText(Damage(window_.TapeText, action.Damage));
+        break;
+    case Act::Correct:
+        if (model)
+            problem = CheckCorrection(action.Damage);
         break;
     }
     if (!problem && (action.What == Act::Undo || action.What == Act::Redo) &&

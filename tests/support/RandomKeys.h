@@ -15,7 +15,7 @@ namespace quorvane::testing {
 
 // What the driver does next: press a key, undo, redo, or paste its own copy of the tape as it
 // is or damaged.
-enum class Act : std::uint8_t { Press, Undo, Redo, PasteCopy, PasteDamaged };
+enum class Act : std::uint8_t { Press, Undo, Redo, PasteCopy, PasteDamaged, Correct };
 
 // One action; for Approx. also the answer of the margin dialog, for a damaged paste the seed
 // of the damage.
@@ -35,14 +35,14 @@ struct Action {
     std::uint32_t Damage = 0;
 };
 
-// Random actions. `weights` favour some keys: 29 values leave out undo, redo and paste, 33
-// weigh undo, redo, the paste of the copy and the damaged paste after the keys;
-// empty means every key alike, with undo, redo and the two pastes as often as a key each.
+// Random actions. `weights` favour some keys: 29 values leave out undo, redo, paste and
+// correction, 34 weigh undo, redo, the paste of the copy, the damaged paste and a random
+// correction after the keys; empty means every key alike, with each of those as often as a key.
 std::vector<Action> RandomActions(std::uint64_t seed, std::size_t count,
                                   const std::vector<int>& weights = {});
 
-// The actions as a script: keys as Type() reads them, then "Undo", "Redo", "Paste" and
-// "Paste~seed" for a damaged paste.
+// The actions as a script: keys as Type() reads them, then "Undo", "Redo", "Paste",
+// "Paste~seed" for a damaged paste and "Correct~seed" for a random correction.
 std::string Describe(const std::vector<Action>& actions);
 
 // A copy of a tape with one to three random changes: characters deleted, inserted or replaced,
@@ -53,6 +53,27 @@ std::string Damage(std::string text, std::uint32_t seed);
 // memory's, the tape limit, no error left set, no solution still marked after it was shown.
 // With `full` false only the current entry of the tape is checked.
 std::optional<std::string> ProblemIn(const CalcState& state, bool full);
+
+// A correction that a user could make to the tape: an entry they typed, chosen by the seed,
+// and a new number (exact, approximate or a range, negative at times) or sign for it. Nothing
+// when the tape holds no such entry.
+struct Correction {
+    std::size_t Index = 0;
+    CalcEntry Replacement;
+};
+std::optional<Correction> RandomCorrection(const CalcState& state, std::uint32_t seed);
+
+// The oracle for a correction of the entry at `from`: the tape `entries` typed anew on a fresh
+// calculator, numbers pasted as the tape shows them, signs pressed, "=" pressed where the tape
+// has one; the solutions after `from` are left to the calculator, the ones before it are the
+// tape's own, pasted over the calculator's. Gives the tape as it shows once shown (every
+// solution on one line), or the first message.
+struct TypedAnew {
+    std::string Tape;
+    std::optional<Message> Failure;
+    bool Typeable = true; // false for a pasted tape that no keys could type
+};
+TypedAnew TypeAnew(const std::vector<CalcEntry>& entries, std::size_t from);
 
 // Presses keys on a fresh calculator and checks after every action what must always hold: the
 // tape's shape, its number texts and the memory's, the tape limit, the display text (against
@@ -77,6 +98,7 @@ public:
     std::size_t LongestTape() const { return longest_; }
     std::size_t Undos() const { return undos_; }
     std::size_t Pastes() const { return pastes_; }
+    std::size_t Corrections() const { return corrections_; }
     // Pastes a text as the main window pastes the clipboard's, with every check.
     std::optional<std::string> PasteText(const std::string& text);
 
@@ -87,6 +109,7 @@ private:
         void Show(const CalcState& state, const ShowParts& parts) override;
         void ShowMessage(quorvane::Message message) override;
     };
+    std::optional<std::string> CheckCorrection(std::uint32_t seed);
     std::optional<std::string> CheckHistory(const CalcState& before, std::size_t stepsBefore,
                                             std::size_t undoBefore, bool mayChange);
 
@@ -96,6 +119,7 @@ private:
     std::size_t longest_ = 1;
     std::size_t undos_ = 0;
     std::size_t pastes_ = 0;
+    std::size_t corrections_ = 0;
     // The states at history positions [Steps() + 1 - size, Steps()], the newest few only.
     std::deque<CalcState> states_;
 };

@@ -17,6 +17,10 @@ namespace quorvane {
 // The calculator's state and every change to it. The state is the engine's own: it changes
 // only through the operations below, each of which then asks the view to show what changed;
 // nothing is rendered here.
+// Whether the entry at `index` is one the user typed (a number or a sign other than "="), which
+// Correct can replace; "=" and solutions are results.
+bool IsCorrectable(const CalcState& state, std::size_t index);
+
 class CalcEngine {
 public:
     explicit CalcEngine(CalcView& view, std::size_t historyBudget = History::DefaultBudget);
@@ -36,6 +40,13 @@ public:
     // A number becomes the current number, as MR puts one there; a tape replaces the tape.
     // Anything else is refused with a message and changes nothing.
     void Paste(PasteContent content);
+
+    // Puts `replacement` in place of the entry at `index`, a number or sign the user typed,
+    // and works out every later solution again: the tape becomes what typing the corrected
+    // calculation anew would give, as one step of the history. A solution that can then no
+    // longer be worked out refuses the correction with its message, changing nothing. False
+    // when refused or when the entry cannot be corrected.
+    bool Correct(std::size_t index, CalcEntry replacement);
 
     // Puts back what the last step changed, or what the last undo put back; false when there
     // is nothing to undo or redo.
@@ -92,6 +103,7 @@ private:
 
     // A step of the history is open from Begin to End; End keeps it only if the state changed.
     void BeginStep();
+    void BeginStep(std::size_t from);
     void EndStep();
     // Puts `entries` in place of the tape, keeping the old one for the open step.
     void ReplaceTape(std::vector<CalcEntry>&& entries);

@@ -2,6 +2,9 @@
 
 #include "engine/CalcEntry.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace quorvane {
 
 enum class CombineFailure {
@@ -32,5 +35,10 @@ CombineFailure EntryBounds(const CalcEntry& number, Bounds& bounds);
 // result is exact when both bounds write the same text, a range otherwise, with the default margin.
 CombineOutcome CombineRanges(const CalcEntry& accumulator, const CalcEntry& sign,
                              const CalcEntry& operand);
+
+// The solution of the calculation entries[start, end): its first number combined, left to
+// right, with each following sign and number, as "=" works it out; the first failure stops it.
+CombineOutcome FoldCalculation(const std::vector<CalcEntry>& entries, std::size_t start,
+                               std::size_t end);
 
 } // namespace quorvane

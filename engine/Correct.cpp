@@ -1,0 +1,93 @@
+#include "engine/CalcEngine.h"
+
+#include "engine/NumberText.h"
+
+#include <string_view>
+#include <utility>
+
+namespace quorvane {
+namespace {
+
+// "0" followed by the text a key could have typed or a solution written.
+bool IsNumberText(const std::string& text) {
+    return text == "0" || (text.size() > 1 && text[0] == '0');
+}
+
+bool IsSolutionSlot(const std::vector<CalcEntry>& entries, std::size_t index) {
+    return index > 0 && CalcState::IsNumberSlot(static_cast<int>(index)) &&
+           entries[index - 1].Sign == '=';
+}
+
+} // namespace
+
+bool IsCorrectable(const CalcState& state, std::size_t index) {
+    if (index >= state.Entries.size())
+        return false;
+    if (CalcState::IsNumberSlot(static_cast<int>(index)))
+        return !IsSolutionSlot(state.Entries, index);
+    return state.Entries[index].Sign != '=';
+}
+
+bool CalcEngine::Correct(std::size_t index, CalcEntry replacement) {
+    if (!IsCorrectable(state_, index))
+        return false;
+    const bool number = CalcState::IsNumberSlot(static_cast<int>(index));
+    if (number) {
+        if (!IsNumberText(replacement.XText) || !IsNumberText(replacement.YText) ||
+            (replacement.Between && replacement.Exactly))
+            return false;
+        replacement.Sign = '+';
+        replacement.Definitely = true;
+    } else if (std::string_view("+-*/").find(replacement.Sign) == std::string_view::npos ||
+               replacement.Sign == '\0') {
+        return false;
+    }
+    replacement.Solution = false;
+
+    std::vector<CalcEntry>& entries = state_.Entries;
+    const std::size_t last = entries.size() - 1;
+    // The tape as typing the corrected calculation anew gives it: a range typed before a sign
+    // is put in order by that sign, and every later solution is worked out again, the ones
+    // that later calculations continue from included.
+    std::vector<CalcEntry> tape(entries.begin(), entries.end());
+    CalcEntry& corrected = tape[index];
+    const bool keepMarks = corrected.SpareFlag;
+    corrected = std::move(replacement);
+    corrected.SpareFlag = keepMarks;
+    if (number && index < last && corrected.Between &&
+        LeadingNumberValue(corrected.YText) < LeadingNumberValue(corrected.XText))
+        std::swap(corrected.XText, corrected.YText);
+
+    std::size_t start = static_cast<std::size_t>(CalculationStart(static_cast<int>(index)));
+    for (std::size_t k = index + 1; k < last; ++k) {
+        if (tape[k].Sign != '=' || CalcState::IsNumberSlot(static_cast<int>(k)))
+            continue;
+        CombineOutcome outcome = FoldCalculation(tape, start, k);
+        if (outcome.Failure != CombineFailure::None) {
+            ReportFailure(outcome.Failure);
+            return false;
+        }
+        outcome.Result.Solution = false;
+        tape[k + 1] = std::move(outcome.Result);
+        start = k + 1;
+    }
+    if (tape == entries)
+        return true; // the same entry again: nothing to do, nothing to undo
+
+    BeginStep(index);
+    std::move(tape.begin() + static_cast<long>(index), tape.end(),
+              entries.begin() + static_cast<long>(index));
+    // A solution at the end is fresh, as after "=": a range shows its five lines once, and
+    // the status line speaks of continuing from it.
+    const bool endsOnSolution = IsSolutionSlot(entries, last);
+    if (endsOnSolution)
+        entries[last].Solution = true;
+    if (index == last || endsOnSolution)
+        state_.EditingX = !Current().Between;
+    unchangedBelow_ = std::min(unchangedBelow_, index);
+    RefreshDisplay();
+    EndStep();
+    return true;
+}
+
+} // namespace quorvane
