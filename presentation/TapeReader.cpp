@@ -219,6 +219,25 @@ std::optional<std::string> NumberTextOf(std::string_view shown) {
     return text;
 }
 
+std::optional<std::string> NumberTextFromTyped(std::string_view typed) {
+    std::string body;
+    for (char c : typed)
+        if (c != ',' && c != ' ')
+            body += c == 'e' ? 'E' : c;
+    const bool negative = body.starts_with('-');
+    std::size_t digits = negative ? 1 : 0;
+    // Leading zeros of the whole part are not typed: "007" is "7", "0.5" is ".5", "0" is empty.
+    std::size_t zeros = digits;
+    while (zeros < body.size() && body[zeros] == '0')
+        ++zeros;
+    body.erase(digits, zeros - digits);
+    if (body.empty() || body == "-")
+        return negative ? std::nullopt : std::optional<std::string>("0");
+    if (!IsNumberBody(body) || body == ".")
+        return std::nullopt;
+    return "0" + body;
+}
+
 namespace {
 
 PasteContent ReadLines(std::string_view text) {

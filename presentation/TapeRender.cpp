@@ -117,4 +117,18 @@ void TapeText::Update(const std::vector<CalcEntry>& entries, std::size_t from) {
     }
 }
 
+std::size_t TapeText::EntryOfLine(std::size_t line) const {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < ends_.size(); ++i) {
+        const auto breaks =
+            static_cast<std::size_t>(std::count(text_.begin() + static_cast<long>(start),
+                                                text_.begin() + static_cast<long>(ends_[i]), '\n'));
+        if (line <= breaks)
+            return i;
+        line -= breaks + 1;
+        start = ends_[i] + LineBreak.size();
+    }
+    return ends_.empty() ? 0 : ends_.size() - 1;
+}
+
 } // namespace quorvane

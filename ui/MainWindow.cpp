@@ -6,6 +6,7 @@
 #include "presentation/StatusText.h"
 #include "presentation/TapeReader.h"
 #include "ui/Announcer.h"
+#include "ui/CorrectDialog.h"
 #include "ui/FlatKey.h"
 #include "ui/MarginDialog.h"
 #include "ui/MessageBox.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace quorvane::ui {
@@ -80,6 +82,10 @@ QMenuBar* MainWindow::BuildMenus() {
     actRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     addAction(actRedo);
+    mnuCorrectEntry = new QAction(QStringLiteral("Correct Entry…"), this);
+    mnuCorrectEntry->setObjectName(QStringLiteral("mnuCorrectEntry"));
+    mnuCorrectEntry->setShortcut(QKeySequence(Qt::Key_F2));
+    addAction(mnuCorrectEntry);
     QMenu* mnuHelp = menuBar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuTopics = mnuHelp->addAction(QStringLiteral("Topics"));
@@ -94,6 +100,7 @@ QMenuBar* MainWindow::BuildMenus() {
     connect(mnuPaste, &QAction::triggered, this, &MainWindow::Paste);
     connect(actUndo, &QAction::triggered, this, &MainWindow::Undo);
     connect(actRedo, &QAction::triggered, this, &MainWindow::Redo);
+    connect(mnuCorrectEntry, &QAction::triggered, this, &MainWindow::CorrectEntry);
     connect(mnuTopics, &QAction::triggered, this, &MainWindow::ShowTopics);
     connect(mnuGettingStarted, &QAction::triggered, this, &MainWindow::ShowGettingStarted);
     connect(mnuAbout, &QAction::triggered, this, [this] {
@@ -206,6 +213,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (watched == txtDisplay->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // A double-click corrects the line under the mouse instead of selecting a word.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int line = txtDisplay->cursorForPosition(mouse->position().toPoint()).blockNumber();
+        CorrectEntryAt(tapeText_.EntryOfLine(static_cast<std::size_t>(line)));
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         // Mapped characters are handled here and go no further: the boxes are locked, letting
         // them propagate would bring them to the window a second time, and Enter at a focused
@@ -268,6 +282,24 @@ void MainWindow::Undo() {
 
 void MainWindow::Redo() {
     calculator_.Redo();
+}
+
+void MainWindow::CorrectEntry() {
+    const int line = txtDisplay->textCursor().blockNumber();
+    CorrectEntryAt(tapeText_.EntryOfLine(static_cast<std::size_t>(line)));
+}
+
+bool MainWindow::CorrectEntryAt(std::size_t index) {
+    const CalcState& state = calculator_.State();
+    if (!IsCorrectable(state, index))
+        return false;
+    const CalcEntry& entry = state.Entries[index];
+    const bool sign = !CalcState::IsNumberSlot(static_cast<int>(index));
+    const std::optional<CalcEntry> corrected =
+        CorrectionAsker ? CorrectionAsker(entry, sign) : CorrectDialog::Ask(entry, sign, this);
+    if (!corrected)
+        return false;
+    return calculator_.Correct(index, *corrected);
 }
 
 void MainWindow::ShowTopics() {

@@ -1,4 +1,5 @@
 #include "presentation/TapeRender.h"
+#include "presentation/TapeReader.h"
 #include "support/KeyScript.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,35 @@ TEST(RefreshDisplay, KeptTextMatchesAFullRebuildAfterRandomKeys) {
     }
     EXPECT_GT(window.Refreshes, 10000);
     EXPECT_EQ(window.Mismatches, 0);
+}
+
+TEST(TapeText, EachLineBelongsToItsEntryAFreshSolutionsFiveToOne) {
+    Rig rig;
+    rig.Type("12 + B 1 N 3 =");
+    TapeText tape;
+    tape.Update(rig.State().Entries, 0);
+    // 12 / + / Between 1 and 3 / = / Between 13 and 15, one line each once shown.
+    const std::size_t oneLine[] = {0, 1, 2, 3, 4, 4};
+    for (std::size_t line = 0; line < std::size(oneLine); ++line)
+        EXPECT_EQ(tape.EntryOfLine(line), oneLine[line]) << line;
+    std::vector<CalcEntry> fresh = rig.State().Entries;
+    fresh.back().Solution = true; // as the window shows it right after "="
+    tape.Update(fresh, 0);
+    const std::size_t fiveLines[] = {0, 1, 2, 3, 4, 4, 4, 4, 4, 4};
+    for (std::size_t line = 0; line < std::size(fiveLines); ++line)
+        EXPECT_EQ(tape.EntryOfLine(line), fiveLines[line]) << line;
+}
+
+TEST(TypedNumbers, BecomeTheTextTheKeysWouldStore) {
+    const std::pair<const char*, const char*> good[] = {
+        {"1,200", "01200"},    {"1200", "01200"}, {"-3.5", "0-3.5"},  {"0.5", "0.5"},
+        {"007", "07"},         {"0", "0"},        {"", "0"},          {"2.5E+6", "02.5E+6"},
+        {"2.5e-3", "02.5E-3"}, {" 12 ", "012"},   {"-0.25", "0-.25"}, {"1.", "01."},
+    };
+    for (const auto& [typed, text] : good)
+        EXPECT_EQ(NumberTextFromTyped(typed), std::optional<std::string>(text)) << typed;
+    for (const char* bad : {"abc", "1.2.3", "-", ".", "1E", "1E5", "--1", "1-", "12a"})
+        EXPECT_EQ(NumberTextFromTyped(bad), std::nullopt) << bad;
 }
 
 } // namespace

@@ -34,6 +34,8 @@ public:
     // last call.
     void Update(const std::vector<CalcEntry>& entries, std::size_t from);
     const std::string& Text() const { return text_; }
+    // The entry whose text holds line `line` (counted from 0), or the last entry past the end.
+    std::size_t EntryOfLine(std::size_t line) const;
 
 private:
     std::string text_;

@@ -47,6 +47,11 @@ public:
     void PasteText(const QString& text);
     void Undo();
     void Redo();
+    // Opens Correct Entry for the tape line the caret is on.
+    void CorrectEntry();
+    // Opens Correct Entry for the entry at `index`; false for an "=" or a solution, which are
+    // results, and on Cancel.
+    bool CorrectEntryAt(std::size_t index);
     void ShowTopics();
     void ShowGettingStarted();
     void RunKey(Key key);
@@ -66,6 +71,7 @@ public:
     QAction* mnuPaste = nullptr;
     QAction* actUndo = nullptr; // keyboard chords only, not on the menu bar
     QAction* actRedo = nullptr;
+    QAction* mnuCorrectEntry = nullptr;
     QAction* mnuTopics = nullptr;
     QAction* mnuGettingStarted = nullptr;
     QAction* mnuAbout = nullptr;
@@ -73,6 +79,8 @@ public:
 
     // Hook for tests: replaces the margin dialog.
     std::function<std::optional<std::string>(int)> MarginAsker;
+    // Hook for tests: replaces the correction dialog (the entry, whether it is a sign).
+    std::function<std::optional<CalcEntry>(const CalcEntry&, bool)> CorrectionAsker;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

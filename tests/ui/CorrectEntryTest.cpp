@@ -1,0 +1,151 @@
+#include "support/ModalWatch.h"
+#include "support/WidgetTest.h"
+#include "ui/CorrectDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/TapeBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace quorvane::ui {
+namespace {
+
+using CorrectEntryTest = quorvane::testing::WidgetTest;
+using quorvane::testing::ModalWatch;
+
+QStringList Lines(const MainWindow& w) {
+    return w.txtDisplay->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The middle of a tape line, where a double-click lands on it.
+QPoint LinePoint(const MainWindow& w, int line) {
+    const QTextBlock block = w.txtDisplay->document()->findBlockByNumber(line);
+    QTextCursor cursor(block);
+    return w.txtDisplay->cursorRect(cursor).center();
+}
+
+struct Asked {
+    int Times = 0;
+    CalcEntry Entry;
+    bool Sign = false;
+};
+
+TEST_F(CorrectEntryTest, ADoubleClickCorrectsItsLineAndOneUndoTakesItBack) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("1500+300=*2="));
+    const QStringList before = Lines(w);
+    Asked asked;
+    w.CorrectionAsker = [&](const CalcEntry& entry, bool sign) -> std::optional<CalcEntry> {
+        ++asked.Times;
+        asked.Entry = entry;
+        asked.Sign = sign;
+        CalcEntry corrected = entry;
+        if (sign)
+            corrected.Sign = '-';
+        else
+            corrected.XText = "01200";
+        return corrected;
+    };
+    QTest::mouseDClick(w.txtDisplay->viewport(), Qt::LeftButton, {}, LinePoint(w, 0));
+    ASSERT_EQ(asked.Times, 1);
+    EXPECT_FALSE(asked.Sign);
+    EXPECT_EQ(asked.Entry.XText, "01500");
+    EXPECT_EQ(Lines(w), (QStringList{"1,200", "+", "300", "=", "1,500", "*", "2", "=", "3,000"}));
+    QTest::mouseDClick(w.txtDisplay->viewport(), Qt::LeftButton, {}, LinePoint(w, 1));
+    EXPECT_EQ(asked.Times, 2);
+    EXPECT_TRUE(asked.Sign);
+    EXPECT_EQ(Lines(w), (QStringList{"1,200", "-", "300", "=", "900", "*", "2", "=", "1,800"}));
+    // Results are not corrected: the dialog does not open for "=" or a solution.
+    for (int line : {3, 4, 8})
+        QTest::mouseDClick(w.txtDisplay->viewport(), Qt::LeftButton, {}, LinePoint(w, line));
+    EXPECT_EQ(asked.Times, 2);
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Lines(w), before);
+}
+
+TEST_F(CorrectEntryTest, F2CorrectsTheLineOfTheCaretInTheFocusedTape) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("12+5=*2"));
+    Asked asked;
+    w.CorrectionAsker = [&](const CalcEntry& entry, bool sign) -> std::optional<CalcEntry> {
+        ++asked.Times;
+        asked.Entry = entry;
+        asked.Sign = sign;
+        return std::nullopt; // Cancel
+    };
+    w.txtDisplay->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(w.txtDisplay, Qt::Key_Up);
+    ASSERT_EQ(w.txtDisplay->textCursor().block().text(), "5");
+    QTest::keyClick(w.txtDisplay, Qt::Key_F2);
+    ASSERT_EQ(asked.Times, 1);
+    EXPECT_EQ(asked.Entry.XText, "05");
+    EXPECT_EQ(Lines(w), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
+    w.mnuCorrectEntry->trigger(); // the menu does the same
+    EXPECT_EQ(asked.Times, 2);
+}
+
+TEST_F(CorrectEntryTest, TheRealDialogOffersTheThreeFormsAndRefusesWhatIsNoNumber) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("4*25="));
+    ModalWatch watch;
+    QString problem;
+    watch.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CorrectDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Correct Entry");
+        EXPECT_TRUE(dialog->optExactly->isChecked());
+        EXPECT_EQ(dialog->txtX->text(), "25");
+        EXPECT_FALSE(dialog->txtY->isEnabled());
+        dialog->optBetween->setChecked(true);
+        EXPECT_TRUE(dialog->txtY->isEnabled());
+        dialog->txtX->setText(QStringLiteral("20"));
+        dialog->txtY->setText(QStringLiteral("thirty"));
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        problem = dialog->lblProblem->text(); // still open
+        dialog->txtY->setText(QStringLiteral("30"));
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    });
+    QTest::mouseDClick(w.txtDisplay->viewport(), Qt::LeftButton, {}, LinePoint(w, 2));
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_EQ(problem, "Type a number, such as 1,200 or -3.5.");
+    EXPECT_EQ(Lines(w), (QStringList{"4", "*", "Between 20 and 30", "=", "LOW: 80", "LOW-AVG: 90",
+                                     "AVG: 100", "HI-AVG: 110", "HI: 120"}));
+}
+
+TEST_F(CorrectEntryTest, ACorrectionThatDividesByZeroIsRefusedWithTheMessage) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("8/2="));
+    const QStringList before = Lines(w);
+    w.CorrectionAsker = [](const CalcEntry& entry, bool) -> std::optional<CalcEntry> {
+        CalcEntry zero = entry;
+        zero.XText = "0";
+        return zero;
+    };
+    ModalWatch watch;
+    QString text;
+    watch.Expect(quorvane::testing::ClickButton(QStringLiteral("OK"), &text));
+    QTest::mouseDClick(w.txtDisplay->viewport(), Qt::LeftButton, {}, LinePoint(w, 2));
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_EQ(text, "A number cannot be divided by zero.");
+    EXPECT_EQ(Lines(w), before);
+}
+
+} // namespace
+} // namespace quorvane::ui

@@ -1,0 +1,161 @@
+#include "ui/CorrectDialog.h"
+
+#include "engine/Margin.h"
+#include "presentation/NumberFormat.h"
+#include "presentation/TapeReader.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace quorvane::ui {
+namespace {
+
+QString Shown(const std::string& text) {
+    return QString::fromStdString(ShownNumber(text));
+}
+
+constexpr char Operators[4] = {'+', '-', '*', '/'};
+
+} // namespace
+
+CorrectDialog::CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner)
+    : QDialog(owner), original_(entry), sign_(sign) {
+    setObjectName(QStringLiteral("frmCorrect"));
+    setWindowTitle(QStringLiteral("Correct Entry"));
+    auto* layout = new QVBoxLayout(this);
+
+    if (sign) {
+        auto* operators = new QGroupBox(QStringLiteral("Sign"), this);
+        auto* row = new QHBoxLayout(operators);
+        auto* group = new QButtonGroup(this);
+        for (int i = 0; i < 4; ++i) {
+            optSign[i] = new QRadioButton(QString(QLatin1Char(Operators[i])), operators);
+            optSign[i]->setChecked(entry.Sign == Operators[i]);
+            group->addButton(optSign[i]);
+            row->addWidget(optSign[i]);
+        }
+        auto* applied = new QGroupBox(QStringLiteral("Applied"), this);
+        auto* column = new QVBoxLayout(applied);
+        optDefinitely = new QRadioButton(QStringLiteral("&Definitely"), applied);
+        optPossibly = new QRadioButton(QStringLiteral("&Possibly"), applied);
+        optDefinitely->setChecked(entry.Definitely);
+        optPossibly->setChecked(!entry.Definitely);
+        column->addWidget(optDefinitely);
+        column->addWidget(optPossibly);
+        layout->addWidget(operators);
+        layout->addWidget(applied);
+    } else {
+        auto* forms = new QGroupBox(QStringLiteral("This number is"), this);
+        auto* form = new QFormLayout(forms);
+        optExactly = new QRadioButton(QStringLiteral("&Exactly"), forms);
+        optApproximately = new QRadioButton(QStringLiteral("&Approximately"), forms);
+        optBetween = new QRadioButton(QStringLiteral("&Between"), forms);
+        txtX = new QLineEdit(Shown(entry.XText), forms);
+        txtX->setAccessibleName(QStringLiteral("x"));
+        txtMargin = new QLineEdit(
+            QString::number(entry.Exactly || entry.Between ? DefaultMargin : entry.Margin), forms);
+        txtMargin->setAccessibleName(QStringLiteral("Margin in percent"));
+        // The margin window's rule: one or two digits.
+        txtMargin->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,2}")), txtMargin));
+        txtY = new QLineEdit(entry.Between ? Shown(entry.YText) : QString(), forms);
+        txtY->setAccessibleName(QStringLiteral("y"));
+        auto* group = new QButtonGroup(this);
+        for (QRadioButton* b : {optExactly, optApproximately, optBetween})
+            group->addButton(b);
+        optExactly->setChecked(entry.Exactly && !entry.Between);
+        optApproximately->setChecked(!entry.Exactly && !entry.Between);
+        optBetween->setChecked(entry.Between);
+        form->addRow(QStringLiteral("&x:"), txtX);
+        form->addRow(optExactly);
+        auto* margin = new QHBoxLayout;
+        margin->addWidget(optApproximately);
+        margin->addWidget(new QLabel(QStringLiteral("within"), forms));
+        margin->addWidget(txtMargin);
+        margin->addWidget(new QLabel(QStringLiteral("%"), forms));
+        form->addRow(margin);
+        auto* between = new QHBoxLayout;
+        between->addWidget(optBetween);
+        between->addWidget(new QLabel(QStringLiteral("x and y:"), forms));
+        between->addWidget(txtY);
+        form->addRow(between);
+        layout->addWidget(forms);
+        connect(group, &QButtonGroup::buttonToggled, this, [this] { UpdateBoxes(); });
+        UpdateBoxes();
+    }
+
+    lblProblem = new QLabel(this);
+    lblProblem->setObjectName(QStringLiteral("lblProblem"));
+    lblProblem->setWordWrap(true);
+    lblProblem->hide();
+    layout->addWidget(lblProblem);
+
+    auto* buttons = new QDialogButtonBox(this);
+    cmdOK = buttons->addButton(QDialogButtonBox::Ok);
+    cmdCancel = buttons->addButton(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    connect(cmdOK, &QPushButton::clicked, this, &CorrectDialog::TryAccept);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    cmdOK->setDefault(true);
+}
+
+void CorrectDialog::UpdateBoxes() {
+    txtMargin->setEnabled(optApproximately->isChecked());
+    txtY->setEnabled(optBetween->isChecked());
+}
+
+std::optional<CalcEntry> CorrectDialog::Entry() const {
+    CalcEntry entry = original_;
+    if (sign_) {
+        for (int i = 0; i < 4; ++i)
+            if (optSign[i]->isChecked())
+                entry.Sign = Operators[i];
+        entry.Definitely = optDefinitely->isChecked();
+        return entry;
+    }
+    const std::optional<std::string> x = NumberTextFromTyped(txtX->text().toStdString());
+    if (!x)
+        return std::nullopt;
+    entry = FreshEntry();
+    entry.SpareFlag = original_.SpareFlag;
+    entry.XText = *x;
+    if (optApproximately->isChecked()) {
+        entry.Exactly = false;
+        entry.Margin = MarginFromText(txtMargin->text().toStdString());
+    } else if (optBetween->isChecked()) {
+        const std::optional<std::string> y = NumberTextFromTyped(txtY->text().toStdString());
+        if (!y)
+            return std::nullopt;
+        entry.Exactly = false;
+        entry.Between = true;
+        entry.YText = *y;
+    }
+    return entry;
+}
+
+void CorrectDialog::TryAccept() {
+    if (Entry()) {
+        accept();
+        return;
+    }
+    lblProblem->setText(QStringLiteral("Type a number, such as 1,200 or -3.5."));
+    lblProblem->show();
+}
+
+std::optional<CalcEntry> CorrectDialog::Ask(const CalcEntry& entry, bool sign, QWidget* owner) {
+    CorrectDialog dialog(entry, sign, owner);
+    if (dialog.exec() == QDialog::Accepted)
+        return dialog.Entry();
+    return std::nullopt;
+}
+
+} // namespace quorvane::ui
