@@ -4,6 +4,8 @@
 #include "presentation/TapeReader.h"
 #include "presentation/TapeRender.h"
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,54 @@ inline std::string TapeTextOf(int entries) {
             break;
         }
     }
+    return BuildDisplayText(tape);
+}
+
+// A view that shows nothing and answers the margin window with 10 percent.
+struct SilentView : CalcView {
+    void Show(const CalcState&, const ShowParts&) override {}
+    void ShowMessage(Message) override {}
+    std::optional<std::string> AskMargin(int) override { return std::string("10"); }
+};
+
+// The text of a tape of `entries` entries typed on the calculator, with a "=" and its solution
+// after every `block` entries, each calculation continuing from the solution before it:
+// exact, approximate and range numbers, definite and possible signs.
+inline std::string SolvedTapeTextOf(int entries, int block) {
+    SilentView view;
+    CalcEngine calc(view);
+    calc.Load();
+    auto type = [&](std::initializer_list<Key> keys) {
+        for (Key k : keys)
+            calc.Press(k);
+    };
+    int n = 0;
+    type({Key::D1, Key::D2, Key::Point, Key::D5});
+    while (static_cast<int>(calc.State().Entries.size()) + 2 <= entries) {
+        const int size = static_cast<int>(calc.State().Entries.size());
+        if (size % block >= block - 2 && size + 2 <= entries) {
+            type({Key::Equals});
+            continue;
+        }
+        type({n % 2 == 0 ? Key::Plus : Key::Minus});
+        if (n % 7 == 3)
+            type({Key::Possibly});
+        switch (n % 3) {
+        case 0:
+            type({Key::D4, Key::D2});
+            break;
+        case 1:
+            type({Key::Approx, Key::D7});
+            break;
+        default:
+            type({Key::Between, Key::D1, Key::And, Key::D3});
+            break;
+        }
+        ++n;
+    }
+    std::vector<CalcEntry> tape = calc.State().Entries;
+    for (CalcEntry& e : tape)
+        e.Solution = false;
     return BuildDisplayText(tape);
 }
 

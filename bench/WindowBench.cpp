@@ -118,6 +118,42 @@ int main(int argc, char* argv[]) {
                     "ms\n",
                     Percentile(paste, 0.5), Percentile(undo, 0.5));
     }
+    // Correcting the first entry of a full tape of 1,000 solutions: every solution is worked out
+    // again and the tape shown anew, to the window painted.
+    if (pasteRounds > 0) {
+        quorvane::ui::MainWindow window({});
+        window.show();
+        const std::string tape = quorvane::bench::SolvedTapeTextOf(
+            quorvane::CalcState::MaxEntries - 1, quorvane::CalcState::MaxEntries / 1000);
+        window.PasteText(QString::fromStdString(tape));
+        QApplication::processEvents();
+        int solutions = 0;
+        for (const quorvane::CalcEntry& e : window.Calc().State().Entries)
+            solutions += e.Sign == '=';
+        bool toggle = false;
+        window.CorrectionAsker = [&](const quorvane::CalcEntry& entry, bool) {
+            quorvane::CalcEntry corrected = entry;
+            corrected.XText = toggle ? "012.5" : "013.5";
+            return std::optional<quorvane::CalcEntry>(corrected);
+        };
+        std::vector<double> correct;
+        for (int round = 0; round < 2 * pasteRounds; ++round) {
+            toggle = !toggle;
+            QElapsedTimer timer;
+            timer.start();
+            if (!window.CorrectEntryAt(0))
+                ++failures;
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+            correct.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        if (window.txtDisplay->ShownText() != window.DisplayText())
+            ++failures;
+        std::printf("correcting the first entry of a %zu-entry tape with %d solutions: median "
+                    "%.1f ms, max %.1f ms\n",
+                    window.Calc().State().Entries.size(), solutions, Percentile(correct, 0.5),
+                    *std::max_element(correct.begin(), correct.end()));
+    }
     if (failures)
         std::printf("the tape box did not show the display text\n");
     return failures ? 1 : 0;
