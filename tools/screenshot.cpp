@@ -1,16 +1,18 @@
 // Writes the pictures in docs/: the main window after the typical calculation
 // (12 + Approx. with 10, 5, =), the splash, the Getting Started help topic, the window with the
-// keyboard focus on a key, the window in a dark palette, and with --scale2 the window at a
-// scale factor of 2. Run it under Xvfb or the offscreen platform:
+// keyboard focus on a key, the correction dialog, the window in a dark palette, and with
+// --scale2 the window at a scale factor of 2. Run it under Xvfb or the offscreen platform:
 //   quorvane_screenshot OUTPUT_FOLDER [--scale2]
 #include "app/AboutSplash.h"
 #include "presentation/KeyTable.h"
+#include "ui/CorrectDialog.h"
 #include "ui/FlatKey.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
 
@@ -91,6 +93,18 @@ int main(int argc, char* argv[]) {
         ms->setFocus(Qt::TabFocusReason);
         ok = window->grab().save(out + QStringLiteral("/focus-key.png")) && ok;
         ms->clearFocus();
+
+        // Correct Entry, opened for the 1,500 of "1,500 + 300 =".
+        {
+            quorvane::ui::MainWindow tape({});
+            tape.show();
+            tape.PasteText(QStringLiteral("1,500\r\n+\r\n300\r\n=\r\n1,800"));
+            quorvane::ui::CorrectDialog correct(tape.Calc().State().Entries[0], false, &tape);
+            correct.txtX->setText(QStringLiteral("1,200"));
+            correct.show();
+            QApplication::processEvents();
+            ok = correct.grab().save(out + QStringLiteral("/correct-entry.png")) && ok;
+        }
 
         QApplication::setPalette(DarkPalette());
         auto dark = TypicalWindow();

@@ -85,7 +85,9 @@ CorrectDialog::CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner)
         form->addRow(margin);
         auto* between = new QHBoxLayout;
         between->addWidget(optBetween);
-        between->addWidget(new QLabel(QStringLiteral("x and y:"), forms));
+        auto* andY = new QLabel(QStringLiteral("x and &y:"), forms);
+        andY->setBuddy(txtY);
+        between->addWidget(andY);
         between->addWidget(txtY);
         form->addRow(between);
         layout->addWidget(forms);
