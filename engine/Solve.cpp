@@ -13,16 +13,16 @@ void CalcEngine::SolveCalculation() {
     }
 
     const int start = CalculationStart(state_.CurrentIndex - 1);
-    CalcEntry accumulator = state_.Entries[static_cast<std::size_t>(start)];
-    for (int i = start + 1; i <= state_.CurrentIndex - 2 && !state_.CalcError; i += 2) {
-        accumulator = CombineEntries(accumulator, state_.Entries[static_cast<std::size_t>(i)],
-                                     state_.Entries[static_cast<std::size_t>(i + 1)]);
-    }
-
-    if (state_.CalcError) {
+    CombineOutcome outcome = FoldCalculation(
+        state_.CurrentIndex - start,
+        [&](int k) -> const CalcEntry& { return state_.Entries[static_cast<std::size_t>(start + k)]; });
+    if (outcome.Failure != CombineFailure::None) {
+        ReportFailure(outcome.Failure);
+        state_.CalcError = true;
         RemoveLastEntry(); // the "="
         return;
     }
+    CalcEntry accumulator = std::move(outcome.Result);
     accumulator.Solution = true;
     const bool range = accumulator.Between;
     state_.Entries.push_back(std::move(accumulator));
