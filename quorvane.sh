@@ -11,7 +11,7 @@ mode=${1:-}
 case "$mode" in run|test|long) ;; *) echo "usage: $0 run|test|long" >&2; exit 2 ;; esac
 
 # What building and running the program needs; the tests need the rest.
-run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
+run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev
               fontconfig fonts-dejavu-core)
 test_packages=(qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
                locales xvfb xauth weston desktop-file-utils appstream lintian dpkg-dev file

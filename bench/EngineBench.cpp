@@ -1,6 +1,8 @@
 // Engine and presentation alone: one key with its whole refresh (DisplayText and the status
 // line) on long tapes, and "=" on long calculations.
 #include "BenchSupport.h"
+#include "engine/Breakdown.h"
+#include "engine/NumberText.h"
 #include "presentation/MemoryText.h"
 #include "presentation/StatusText.h"
 #include "presentation/TapeReader.h"
@@ -191,6 +193,87 @@ void BM_HistoryAfterThousandC(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HistoryAfterThousandC)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A calculation of `numbers` numbers, none of them exact, with a possible sign every fifth,
+// solved, as a pure list of entries. A tape holds at most 32,768 entries, so from 16,384
+// numbers on (with "=" and the solution) it is longer than any tape; the breakdown is a
+// function of the entries alone and does not mind.
+std::vector<CalcEntry> UncertainCalculation(int numbers) {
+    std::vector<CalcEntry> entries;
+    entries.reserve(static_cast<std::size_t>(2 * numbers + 1));
+    auto text = [](double v) { return ComputedNumberText(v); };
+    for (int k = 0; k < numbers; ++k) {
+        char op = '+';
+        if (k > 0) {
+            CalcEntry sign = FreshEntry();
+            op = k % 64 == 0 ? '*' : (k % 97 == 0 ? '/' : (k % 3 == 0 ? '-' : '+'));
+            sign.Sign = op;
+            sign.Definitely = k % 5 != 0;
+            entries.push_back(sign);
+        }
+        CalcEntry number = FreshEntry();
+        number.Exactly = false;
+        if (op == '*' || op == '/') {
+            number.Between = true;
+            number.XText = text(0.999);
+            number.YText = text(1.001);
+        } else if (k % 2 == 0) {
+            number.Between = true;
+            number.XText = text(1 + k % 7);
+            number.YText = text(2.5 + k % 7 + (k % 13) * 0.25);
+        } else {
+            number.Margin = static_cast<std::int16_t>(5 + k % 20);
+            number.XText = text(3 + k % 11);
+        }
+        entries.push_back(number);
+    }
+    RangeCalculation calc;
+    calc.Equals = static_cast<int>(entries.size());
+    CalcEntry equals = FreshEntry();
+    equals.Sign = '=';
+    entries.push_back(equals);
+    entries.push_back(SolvePinned(entries, calc, {}).Result);
+    return entries;
+}
+
+// What the breakdown window needs at once: the latest range solution found, every item's
+// swing (estimated in one pass), and the swing and gain of the 20 widest by the plain solve.
+void BM_BreakdownReady(benchmark::State& state) {
+    const std::vector<CalcEntry> entries = UncertainCalculation(static_cast<int>(state.range(0)));
+    std::size_t items = 0;
+    for (auto _ : state) {
+        auto calc = LatestRangeCalculation(entries);
+        RangeBreakdown breakdown(entries, std::move(*calc));
+        items = breakdown.Items().size();
+        benchmark::DoNotOptimize(breakdown.Items().data());
+    }
+    state.counters["items"] = double(items);
+}
+BENCHMARK(BM_BreakdownReady)->Arg(1000)->Arg(16384)->Unit(benchmark::kMillisecond);
+
+// Settling 20 more items by the plain solve, as the window does on each idle turn.
+void BM_BreakdownSettleTwenty(benchmark::State& state) {
+    const std::vector<CalcEntry> entries = UncertainCalculation(static_cast<int>(state.range(0)));
+    RangeBreakdown breakdown(entries, *LatestRangeCalculation(entries));
+    for (auto _ : state) {
+        if (!breakdown.Settle(20)) {
+            state.PauseTiming();
+            breakdown = RangeBreakdown(entries, *LatestRangeCalculation(entries));
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_BreakdownSettleTwenty)->Arg(1000)->Arg(16384)->Unit(benchmark::kMillisecond);
+
+// One plain re-solve of the whole calculation with one item made certain: what each item
+// would cost without the shared prefix folds.
+void BM_PlainResolveOneItem(benchmark::State& state) {
+    const std::vector<CalcEntry> entries = UncertainCalculation(static_cast<int>(state.range(0)));
+    const RangeCalculation calc = *LatestRangeCalculation(entries);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SolvePinned(entries, calc, {calc.Items[calc.Items.size() / 2]}));
+}
+BENCHMARK(BM_PlainResolveOneItem)->Arg(1000)->Arg(16384)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quorvane::bench

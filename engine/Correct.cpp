@@ -62,7 +62,10 @@ bool CalcEngine::Correct(std::size_t index, CalcEntry replacement) {
     for (std::size_t k = index + 1; k < last; ++k) {
         if (tape[k].Sign != '=' || CalcState::IsNumberSlot(static_cast<int>(k)))
             continue;
-        CombineOutcome outcome = FoldCalculation(tape, start, k);
+        CombineOutcome outcome =
+            FoldCalculation(static_cast<int>(k - start), [&](int j) -> const CalcEntry& {
+                return tape[start + static_cast<std::size_t>(j)];
+            });
         if (outcome.Failure != CombineFailure::None) {
             ReportFailure(outcome.Failure);
             return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace quorvane {
 namespace {
@@ -196,6 +197,32 @@ std::string ComputedNumberText(double value) {
     if (text.starts_with("00"))
         text.erase(0, 1);
     return text;
+}
+
+NumberValue RoundedValue(double value) {
+    if (value == 0.0)
+        return {};
+    char buffer[40];
+    // Most values in a calculation have at most 15 significant digits already; their text
+    // reads back as the same double, so the shortest form settles them cheaply.
+    auto [shortEnd, shortEc] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (shortEc == std::errc() && std::fabs(value) >= std::numeric_limits<double>::min()) {
+        int digits = 0;
+        bool leading = true;
+        for (const char* p = buffer; p != shortEnd && *p != 'e'; ++p) {
+            if (*p < '0' || *p > '9')
+                continue;
+            if (leading && *p == '0')
+                continue;
+            leading = false;
+            ++digits;
+        }
+        if (digits <= 15)
+            return {value, NumberError::None};
+    }
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    return ParseDecimal(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
 } // namespace quorvane

@@ -52,6 +52,35 @@ CombineFailure EntryBounds(const CalcEntry& number, Bounds& bounds) {
     return CombineFailure::None;
 }
 
+CombineFailure CombineBounds(const Bounds& a, char op, bool definitely, const Bounds& b,
+                             Bounds& result) {
+    switch (op) {
+    case '+':
+        result = {a.Low + b.Low, a.High + b.High};
+        break;
+    case '-':
+        result = {a.Low - b.High, a.High - b.Low};
+        break;
+    case '*':
+        result = Hull(a.Low * b.Low, a.Low * b.High, a.High * b.Low, a.High * b.High);
+        break;
+    case '/':
+        if (b.Low <= 0.0 && b.High >= 0.0)
+            return CombineFailure::DivisionByZero;
+        result = Hull(a.Low / b.Low, a.Low / b.High, a.High / b.Low, a.High / b.High);
+        break;
+    default:
+        assert(false && "CombineBounds needs an operator sign");
+        result = a;
+        break;
+    }
+    if (!definitely)
+        result = {std::min(a.Low, result.Low), std::max(a.High, result.High)};
+    if (!std::isfinite(result.Low) || !std::isfinite(result.High))
+        return CombineFailure::OutOfRange;
+    return CombineFailure::None;
+}
+
 CombineOutcome CombineRanges(const CalcEntry& accumulator, const CalcEntry& sign,
                              const CalcEntry& operand) {
     CombineOutcome outcome;
@@ -63,34 +92,9 @@ CombineOutcome CombineRanges(const CalcEntry& accumulator, const CalcEntry& sign
         return outcome;
 
     Bounds result;
-    switch (sign.Sign) {
-    case '+':
-        result = {a.Low + b.Low, a.High + b.High};
-        break;
-    case '-':
-        result = {a.Low - b.High, a.High - b.Low};
-        break;
-    case '*':
-        result = Hull(a.Low * b.Low, a.Low * b.High, a.High * b.Low, a.High * b.High);
-        break;
-    case '/':
-        if (b.Low <= 0.0 && b.High >= 0.0) {
-            outcome.Failure = CombineFailure::DivisionByZero;
-            return outcome;
-        }
-        result = Hull(a.Low / b.Low, a.Low / b.High, a.High / b.Low, a.High / b.High);
-        break;
-    default:
-        assert(false && "CombineRanges needs an operator sign");
-        result = a;
-        break;
-    }
-    if (!sign.Definitely)
-        result = {std::min(a.Low, result.Low), std::max(a.High, result.High)};
-    if (!std::isfinite(result.Low) || !std::isfinite(result.High)) {
-        outcome.Failure = CombineFailure::OutOfRange;
+    if ((outcome.Failure = CombineBounds(a, sign.Sign, sign.Definitely, b, result)) !=
+        CombineFailure::None)
         return outcome;
-    }
 
     CalcEntry& entry = outcome.Result;
     entry.XText = ComputedNumberText(result.Low);
@@ -105,18 +109,6 @@ CombineOutcome CombineRanges(const CalcEntry& accumulator, const CalcEntry& sign
         entry.YText = std::move(high);
     }
     entry.Margin = DefaultMargin;
-    return outcome;
-}
-
-CombineOutcome FoldCalculation(const std::vector<CalcEntry>& entries, std::size_t start,
-                               std::size_t end) {
-    CombineOutcome outcome;
-    outcome.Result = entries[start];
-    for (std::size_t i = start + 1; i + 1 < end; i += 2) {
-        outcome = CombineRanges(outcome.Result, entries[i], entries[i + 1]);
-        if (outcome.Failure != CombineFailure::None)
-            break;
-    }
     return outcome;
 }
 

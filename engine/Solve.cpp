@@ -13,15 +13,16 @@ void CalcEngine::SolveCalculation() {
     }
 
     const int start = CalculationStart(state_.CurrentIndex - 1);
-    CombineOutcome outcome = FoldCalculation(state_.Entries, static_cast<std::size_t>(start),
-                                             static_cast<std::size_t>(state_.CurrentIndex));
+    CombineOutcome outcome = FoldCalculation(
+        state_.CurrentIndex - start,
+        [&](int k) -> const CalcEntry& { return state_.Entries[static_cast<std::size_t>(start + k)]; });
     if (outcome.Failure != CombineFailure::None) {
         ReportFailure(outcome.Failure);
         state_.CalcError = true;
         RemoveLastEntry(); // the "="
         return;
     }
-    CalcEntry& accumulator = outcome.Result;
+    CalcEntry accumulator = std::move(outcome.Result);
     accumulator.Solution = true;
     const bool range = accumulator.Between;
     state_.Entries.push_back(std::move(accumulator));

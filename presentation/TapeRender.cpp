@@ -27,29 +27,37 @@ std::string ShownAverage(const std::string& text) {
 // The five lines of a fresh range solution. Returns false when its texts hold no numbers,
 // so that the caller shows the plain one-line form instead.
 bool AppendSolutionLines(std::string& out, const CalcEntry& entry) {
-    NumberValue x = WholeTextValue(entry.XText);
-    NumberValue y = WholeTextValue(entry.YText);
-    if (!x.Ok() || !y.Ok())
+    std::optional<SolutionMarks> marks = MarksOf(entry);
+    if (!marks)
         return false;
-    const std::string avgText = DoubleToText(Midpoint(x.Value, y.Value));
-    // The side averages use the average as its text gives it.
-    const double a = WholeTextValue("0" + avgText).Value;
-    const std::string lowAvg = DoubleToText(Midpoint(x.Value, a));
-    const std::string highAvg = DoubleToText(Midpoint(y.Value, a));
-
-    const std::string lines[] = {ShownNumber(entry.XText), ShownAverage(lowAvg),
-                                 ShownAverage(avgText), ShownAverage(highAvg),
-                                 ShownNumber(entry.YText)};
     for (std::size_t i = 0; i < words::SolutionLabels.size(); ++i) {
         if (i > 0)
             out += LineBreak;
         out += words::SolutionLabels[i];
-        out += lines[i];
+        out += marks->Texts[i];
     }
     return true;
 }
 
 } // namespace
+
+std::optional<SolutionMarks> MarksOf(const CalcEntry& entry) {
+    NumberValue x = WholeTextValue(entry.XText);
+    NumberValue y = WholeTextValue(entry.YText);
+    if (!x.Ok() || !y.Ok())
+        return std::nullopt;
+    const std::string avgText = DoubleToText(Midpoint(x.Value, y.Value));
+    // The side averages use the average as its text gives it.
+    const double a = WholeTextValue("0" + avgText).Value;
+    const std::string lowAvg = DoubleToText(Midpoint(x.Value, a));
+    const std::string highAvg = DoubleToText(Midpoint(y.Value, a));
+    SolutionMarks marks;
+    marks.Texts = {ShownNumber(entry.XText), ShownAverage(lowAvg), ShownAverage(avgText),
+                   ShownAverage(highAvg), ShownNumber(entry.YText)};
+    marks.Values = {x.Value, WholeTextValue("0" + lowAvg).Value, a,
+                    WholeTextValue("0" + highAvg).Value, y.Value};
+    return marks;
+}
 
 void AppendNumberText(std::string& out, const CalcEntry& number, bool withMargin) {
     if (number.Between) {

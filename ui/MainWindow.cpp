@@ -6,6 +6,7 @@
 #include "presentation/StatusText.h"
 #include "presentation/TapeReader.h"
 #include "ui/Announcer.h"
+#include "ui/BreakdownWindow.h"
 #include "ui/CorrectDialog.h"
 #include "ui/FlatKey.h"
 #include "ui/MarginDialog.h"
@@ -67,6 +68,12 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
 QMenuBar* MainWindow::BuildMenus() {
     menuBar = new QMenuBar(this);
     menuBar->setNativeMenuBar(false);
+    QMenu* mnuView = menuBar->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuBreakdown = mnuView->addAction(QStringLiteral("Range &Breakdown"));
+    mnuBreakdown->setObjectName(QStringLiteral("mnuBreakdown"));
+    mnuBreakdown->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    addAction(mnuBreakdown);
     mnuCopy = menuBar->addAction(QStringLiteral("&Copy"));
     mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
     mnuPaste = menuBar->addAction(QStringLiteral("&Paste"));
@@ -96,6 +103,7 @@ QMenuBar* MainWindow::BuildMenus() {
     mnuAbout = mnuHelp->addAction(QStringLiteral("A&bout"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
 
+    connect(mnuBreakdown, &QAction::triggered, this, &MainWindow::ShowBreakdown);
     connect(mnuCopy, &QAction::triggered, this, &MainWindow::Copy);
     connect(mnuPaste, &QAction::triggered, this, &MainWindow::Paste);
     connect(actUndo, &QAction::triggered, this, &MainWindow::Undo);
@@ -310,7 +318,18 @@ void MainWindow::ShowGettingStarted() {
     help_.ShowContext(this, HelpSystem::GettingStartedContext);
 }
 
+void MainWindow::ShowBreakdown() {
+    if (!breakdown_)
+        breakdown_ = new BreakdownWindow(this);
+    breakdown_->Follow(calculator_.State(), 0);
+    breakdown_->show();
+    breakdown_->raise();
+    activateWindow();
+}
+
 void MainWindow::Show(const CalcState& state, const ShowParts& parts) {
+    if (parts.Tape && breakdown_ && breakdown_->isVisible())
+        breakdown_->Follow(state, parts.TapeFrom);
     if (parts.Tape) {
         tapeText_.Update(state.Entries, parts.TapeFrom);
         txtDisplay->ShowText(tapeText_.Text(), tapeText_.Text().size());

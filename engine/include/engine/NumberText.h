@@ -41,4 +41,8 @@ std::string DoubleToText(double value);
 // marker, so zero is "0", a quarter "0.25" and minus twelve "0-12".
 std::string ComputedNumberText(double value);
 
+// What the next combination reads back from ComputedNumberText(value): the value rounded to
+// 15 significant digits, without writing the text. For finite values only.
+NumberValue RoundedValue(double value);
+
 } // namespace quorvane

@@ -2,8 +2,7 @@
 
 #include "engine/CalcEntry.h"
 
-#include <cstddef>
-#include <vector>
+#include <utility>
 
 namespace quorvane {
 
@@ -29,6 +28,11 @@ struct Bounds {
 // Bounds of an exact, approximate or range number, least first.
 CombineFailure EntryBounds(const CalcEntry& number, Bounds& bounds);
 
+// The bounds of `a op b` for the operator sign `op`, before any rounding: a definite sign gives
+// the smallest range holding every x op y, a possible one that and `a` unchanged.
+CombineFailure CombineBounds(const Bounds& a, char op, bool definitely, const Bounds& b,
+                             Bounds& result);
+
 // Range arithmetic: the accumulator combined by the sign entry ('+', '-', '*' or '/', definite
 // or possible) with the operand. A definite sign gives the smallest range holding every
 // x op y; a possible sign the smallest range holding that and the accumulator unchanged. The
@@ -36,9 +40,20 @@ CombineFailure EntryBounds(const CalcEntry& number, Bounds& bounds);
 CombineOutcome CombineRanges(const CalcEntry& accumulator, const CalcEntry& sign,
                              const CalcEntry& operand);
 
-// The solution of the calculation entries[start, end): its first number combined, left to
-// right, with each following sign and number, as "=" works it out; the first failure stops it.
-CombineOutcome FoldCalculation(const std::vector<CalcEntry>& entries, std::size_t start,
-                               std::size_t end);
+// The left fold "=" solves with: the first number of a calculation combined with each sign
+// and the number after it, stopping at the first failure. `at(k)` gives the calculation's k-th
+// entry (numbers at even k, signs at odd k); `count` is odd, the "=" left out.
+template <class EntryAt>
+CombineOutcome FoldCalculation(int count, EntryAt&& at) {
+    CombineOutcome outcome;
+    outcome.Result = at(0);
+    for (int k = 1; k + 1 < count; k += 2) {
+        CombineOutcome next = CombineRanges(outcome.Result, at(k), at(k + 1));
+        if (next.Failure != CombineFailure::None)
+            return next;
+        outcome.Result = std::move(next.Result);
+    }
+    return outcome;
+}
 
 } // namespace quorvane

@@ -3,12 +3,22 @@
 #include "engine/CalcEntry.h"
 #include "presentation/TapeWords.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quorvane {
 
 using words::LineBreak;
+
+// The five marks of a range solution, LOW, LOW-AVG, AVG, HI-AVG and HI: their values and
+// their shown texts. None when the entry's texts hold no numbers.
+struct SolutionMarks {
+    std::array<double, 5> Values{};
+    std::array<std::string, 5> Texts;
+};
+std::optional<SolutionMarks> MarksOf(const CalcEntry& entry);
 
 // Appends the one-line form of a number: "Between x and y", "Approximately x (+-m%)" (the
 // margin part only when asked for) or x alone.

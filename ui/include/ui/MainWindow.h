@@ -22,6 +22,7 @@ namespace quorvane::ui {
 
 class FlatKey;
 class TapeBox;
+class BreakdownWindow;
 
 // frmMain: the tape box, the memory indicator, the keypad of 29 flat keys, the status line and
 // the menus. It owns the calculator, hands every key to it and shows what presentation makes
@@ -54,6 +55,10 @@ public:
     bool CorrectEntryAt(std::size_t index);
     void ShowTopics();
     void ShowGettingStarted();
+    // Opens the Range Breakdown window, or brings it up, leaving the keyboard here.
+    void ShowBreakdown();
+    // The Range Breakdown window once it has been opened.
+    BreakdownWindow* Breakdown() const { return breakdown_; }
     void RunKey(Key key);
 
     // CalcView
@@ -67,6 +72,7 @@ public:
     QFrame* fraStatus = nullptr;
     StatusLine* lblStatus = nullptr;
     QMenuBar* menuBar = nullptr;
+    QAction* mnuBreakdown = nullptr;
     QAction* mnuCopy = nullptr;
     QAction* mnuPaste = nullptr;
     QAction* actUndo = nullptr; // keyboard chords only, not on the menu bar
@@ -106,6 +112,8 @@ private:
     std::string spokenEntry_;
     TapeText tapeText_;
     HelpSystem help_;
+    // Made on first opening; while it is hidden nothing is computed for it.
+    BreakdownWindow* breakdown_ = nullptr;
 };
 
 } // namespace quorvane::ui

@@ -1,0 +1,317 @@
+#include "engine/Breakdown.h"
+#include "engine/NumberText.h"
+#include "support/KeyScript.h"
+#include "support/RandomKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quorvane::testing {
+namespace {
+
+std::string Text(double value) {
+    return ComputedNumberText(value);
+}
+
+// The two bound texts of an outcome, as the tape would hold them.
+std::pair<std::string, std::string> TextsOf(const CalcEntry& entry) {
+    return {entry.XText, entry.Exactly ? entry.XText : entry.YText};
+}
+
+double ValueOf(const std::string& text) {
+    return WholeTextValue(text).Value;
+}
+
+// Checks every item of the breakdown against the plain solve: the calculation solved again
+// with the item alone made certain (its gain), and with every other item made certain (its
+// swing). Returns the number of items checked. Keys may edit a solution after "=" (digits go
+// to its y number) and a pasted tape holds what it says; `untouched` says neither happened,
+// and the fold must give the tape's solution back.
+std::size_t ExpectAgreesWithPlainSolve(const std::vector<CalcEntry>& entries,
+                                       bool untouched = true) {
+    std::optional<RangeCalculation> calc = LatestRangeCalculation(entries);
+    if (!calc)
+        return 0;
+    // With nothing made certain the plain solve gives the tape's own solution.
+    CombineOutcome whole = SolvePinned(entries, *calc, {});
+    RangeBreakdown breakdown(entries, *calc, std::numeric_limits<std::size_t>::max());
+    if (!untouched && whole.Failure != CombineFailure::None) {
+        // A pasted tape may hold a solution its calculation never gives.
+        for (const ItemFigures& item : breakdown.Items())
+            EXPECT_TRUE(item.Unbounded);
+        return breakdown.Items().size();
+    }
+    EXPECT_EQ(whole.Failure, CombineFailure::None);
+    if (untouched) {
+        EXPECT_EQ(TextsOf(whole.Result),
+                  TextsOf(entries[static_cast<std::size_t>(calc->Solution())]));
+    }
+    const auto [solutionLow, solutionHigh] = TextsOf(whole.Result);
+    const double width = ValueOf(solutionHigh) - ValueOf(solutionLow);
+
+    EXPECT_TRUE(breakdown.Complete());
+    EXPECT_EQ(Text(breakdown.Solution().Low), solutionLow);
+    EXPECT_EQ(Text(breakdown.Solution().High), solutionHigh);
+    EXPECT_EQ(breakdown.Items().size(), calc->Items.size());
+    double previousWidth = std::numeric_limits<double>::infinity();
+    bool previousUnbounded = true;
+    for (const ItemFigures& item : breakdown.Items()) {
+        SCOPED_TRACE("item at " + std::to_string(item.Entry));
+        EXPECT_TRUE(item.Settled);
+        std::vector<int> others;
+        for (int e : calc->Items)
+            if (e != item.Entry)
+                others.push_back(e);
+        CombineOutcome swing = SolvePinned(entries, *calc, others);
+        CombineOutcome narrow = SolvePinned(entries, *calc, {item.Entry});
+        const bool unbounded = swing.Failure != CombineFailure::None ||
+                               narrow.Failure != CombineFailure::None;
+        EXPECT_EQ(item.Unbounded, unbounded);
+        if (unbounded || item.Unbounded) {
+            EXPECT_TRUE(previousUnbounded) << "unbounded items come first";
+            continue;
+        }
+        auto [low, high] = TextsOf(swing.Result);
+        EXPECT_EQ(Text(item.Swing.Low), low);
+        EXPECT_EQ(Text(item.Swing.High), high);
+        auto [narrowLow, narrowHigh] = TextsOf(narrow.Result);
+        const double gain = std::max(0.0, width - (ValueOf(narrowHigh) - ValueOf(narrowLow)));
+        EXPECT_EQ(item.Gain, gain);
+        EXPECT_GE(item.Gain, 0.0);
+        // Widest swing first.
+        const double w = item.Swing.High - item.Swing.Low;
+        EXPECT_LE(w, previousWidth);
+        previousWidth = w;
+        previousUnbounded = false;
+    }
+    return breakdown.Items().size();
+}
+
+TEST(RoundedValue, ReadsBackWhatTheNumberTextHolds) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    std::vector<double> values = {1.0 / 3.0, 2.0 / 3.0, 0.1 + 0.2, 1e15, 999999999999999.9,
+                                  -123.456, 1e-5, 5e-324, -2.2250738585072014e-308,
+                                  1.7976931348623157e308, 0.7000000000000001};
+    for (int i = 0; i < 200000; ++i) {
+        const double v = mantissa(random) * std::pow(10.0, exponent(random) % (i % 3 == 0 ? 300 : 8));
+        values.push_back(v);
+        values.push_back(std::round(v * 1000.0) / 1000.0);
+    }
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        NumberValue fast = RoundedValue(v);
+        NumberValue text = WholeTextValue(ComputedNumberText(v));
+        ASSERT_EQ(fast.Error, text.Error);
+        if (fast.Ok()) {
+            ASSERT_EQ(fast.Value, text.Value);
+        }
+    }
+}
+
+TEST(LatestRangeCalculation, FindsTheLatestRangeSolutionAndItsItems) {
+    Rig rig;
+    rig.Type("B 1 N 2 + 1 = * B 2 N 4 P - 3 =");
+    auto calc = LatestRangeCalculation(rig.State().Entries);
+    ASSERT_TRUE(calc);
+    EXPECT_EQ(calc->Start, 4);
+    EXPECT_EQ(calc->Equals, 9);
+    // The earlier solution, the range and the possible sign; the exact 3 is no item.
+    EXPECT_EQ(calc->Items, (std::vector<int>{4, 6, 7}));
+
+    // A later exact solution is passed over for the range solution before it.
+    rig.Type("* 0 =");
+    calc = LatestRangeCalculation(rig.State().Entries);
+    ASSERT_TRUE(calc);
+    EXPECT_EQ(calc->Equals, 9);
+}
+
+TEST(LatestRangeCalculation, NoneWithoutARangeSolution) {
+    for (const char* keys : {"", "5", "5 + 3 =", "5 + 3 = * 2 =", "B 1 N 2 + 3", "A:10 5 - 1"}) {
+        SCOPED_TRACE(keys);
+        Rig rig;
+        rig.Type(keys);
+        EXPECT_FALSE(LatestRangeCalculation(rig.State().Entries));
+    }
+}
+
+TEST(PinnedEntry, MakesANumberExactAtTheMiddleOfItsRange) {
+    Rig rig;
+    rig.Type("A:10 5 + B 3 N 4.5 - 7");
+    const auto& e = rig.State().Entries;
+    EXPECT_EQ(PinnedEntry(e[0]).XText, "05");
+    EXPECT_TRUE(PinnedEntry(e[0]).Exactly);
+    EXPECT_EQ(PinnedEntry(e[2]).XText, "03.75");
+    EXPECT_TRUE(PinnedEntry(e[2]).Exactly);
+    EXPECT_FALSE(PinnedEntry(e[2]).Between);
+    EXPECT_EQ(PinnedEntry(e[4]), e[4]);
+}
+
+struct Worked {
+    const char* Keys;
+    // Per item, widest swing first: tape index, swing low, swing high, gain.
+    struct Row {
+        int Entry;
+        double SwingLow;
+        double SwingHigh;
+        double Gain;
+    };
+    double Low;
+    double High;
+    std::vector<Row> Rows;
+};
+
+TEST(RangeBreakdown, HandWorkedExamples) {
+    const Worked cases[] = {
+        // [3,5] * [700,900] = [2100,4500]; possibly + 2000 gives [4100,6500] or the same:
+        // [2100,6500], 4400 wide.
+        // Possibly + made definite: [4100,6500], 2400 wide, gain 2000 (45%);
+        //   alone possible, 4 * 800 = 3200 and 3200 + 2000: swing [3200,5200].
+        // Between 3 and 5 at 4: 4 * [700,900] = [2800,3600], then [2800,5600]: gain 1600;
+        //   alone: [3,5] * 800 = [2400,4000], + 2000: swing [4400,6000].
+        // Between 700 and 900 at 800: [2400,4000], then [2400,6000]: gain 800;
+        //   alone: 4 * [700,900] + 2000: swing [4800,5600].
+        {"B 3 N 5 * B 700 N 900 P + 2000 =",
+         2100,
+         6500,
+         {{3, 3200, 5200, 2000}, {0, 4400, 6000, 1600}, {2, 4800, 5600, 800}}},
+        // Continuing from [2,3]: [2,3] * [2,4] = [4,12]. The solution at 2.5: [5,10], gain 3,
+        // swing [6,9]; the range at 3: [6,9], gain 5, swing [5,10].
+        {"B 1 N 2 + 1 = * B 2 N 4 =", 4, 12, {{6, 5, 10, 5}, {4, 6, 9, 3}}},
+        // Negative: [9,11] - [20,30] = [-21,-9]. 10 - [20,30] = [-20,-10]: gain 2;
+        // [9,11] - 25 = [-16,-14]: gain 10.
+        {"A:10 10 - B 20 N 30 =", -21, -9, {{2, -20, -10, 10}, {0, -16, -14, 2}}},
+        // A divisor range: 100 / [2,4] = [25,50]; at 3 it is exact: gain 25.
+        {"100 / B 2 N 4 =", 25, 50, {{2, 25, 50, 25}}},
+        // A possible division: 100 or 100 / 4: [25,100]; definite: 25, gain 75.
+        {"100 P / 4 =", 25, 100, {{1, 25, 100, 75}}},
+    };
+    for (const Worked& c : cases) {
+        SCOPED_TRACE(c.Keys);
+        Rig rig;
+        rig.Type(c.Keys);
+        auto calc = LatestRangeCalculation(rig.State().Entries);
+        ASSERT_TRUE(calc);
+        RangeBreakdown breakdown(rig.State().Entries, *calc);
+        EXPECT_TRUE(breakdown.Complete());
+        EXPECT_EQ(breakdown.Solution().Low, c.Low);
+        EXPECT_EQ(breakdown.Solution().High, c.High);
+        ASSERT_EQ(breakdown.Items().size(), c.Rows.size());
+        for (std::size_t i = 0; i < c.Rows.size(); ++i) {
+            SCOPED_TRACE(i);
+            const ItemFigures& item = breakdown.Items()[i];
+            EXPECT_EQ(item.Entry, c.Rows[i].Entry);
+            EXPECT_FALSE(item.Unbounded);
+            EXPECT_EQ(item.Swing.Low, c.Rows[i].SwingLow);
+            EXPECT_EQ(item.Swing.High, c.Rows[i].SwingHigh);
+            EXPECT_EQ(item.Gain, c.Rows[i].Gain);
+        }
+        EXPECT_EQ(ExpectAgreesWithPlainSolve(rig.State().Entries), c.Rows.size());
+    }
+}
+
+// Random calculations of uncertain numbers, negative ones and divisors whose range may hold
+// zero among them, with possible signs, continuing from earlier solutions.
+TEST(RangeBreakdown, AgreesWithThePlainSolveOnRandomCalculations) {
+    std::mt19937_64 random(2024);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto number = [&]() -> std::string {
+        const int a = pick(41) - 20;
+        const int b = pick(41) - 20;
+        switch (pick(4)) {
+        case 0:
+            return std::to_string(a) + "." + std::to_string(pick(10));
+        case 1:
+            return "Approximately " + std::to_string(a) + " (+-" + std::to_string(pick(60)) + "%)";
+        default:
+            return "Between " + std::to_string(a) + " and " + std::to_string(b) + "." +
+                   std::to_string(pick(100));
+        }
+    };
+    const char* signs[] = {"+", "-", "*", "/"};
+    std::size_t checked = 0;
+    std::size_t calculations = 0;
+    for (int run = 0; run < 300; ++run) {
+        Rig rig;
+        rig.Paste(number());
+        const int length = 1 + pick(12);
+        for (int k = 0; k < length; ++k) {
+            rig.Type(std::string(pick(3) == 0 ? "P " : "") + signs[pick(4)]);
+            rig.Paste(number());
+            if (pick(4) == 0) {
+                rig.Type("=");
+                if (LatestRangeCalculation(rig.State().Entries)) {
+                    ++calculations;
+                    checked += ExpectAgreesWithPlainSolve(rig.State().Entries);
+                }
+            }
+        }
+        rig.Type("=");
+        checked += ExpectAgreesWithPlainSolve(rig.State().Entries);
+    }
+    EXPECT_GT(calculations, 100u);
+    EXPECT_GT(checked, 1000u);
+}
+
+// The key driver's random keys, undo, redo and pastes: after every action the breakdown of the
+// tape agrees with the plain solve.
+TEST(RangeBreakdown, AgreesWithThePlainSolveUnderTheKeyDriver) {
+    std::vector<int> weights(KeyCount + 4, 3);
+    for (Key k : {Key::Between, Key::And, Key::Approx, Key::Possibly, Key::Equals})
+        weights[static_cast<int>(k)] = 6;
+    weights[static_cast<int>(Key::C)] = 1;
+    std::size_t checked = 0;
+    for (std::uint64_t seed = 31; seed <= 40; ++seed) {
+        KeyDriver driver;
+        for (const Action& action : RandomActions(seed, 3000, weights)) {
+            ASSERT_FALSE(driver.Press(action));
+            checked += ExpectAgreesWithPlainSolve(driver.Calc().State().Entries, false);
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(checked, 1000u);
+}
+
+// The estimate the constructor gives before settling stays near the plain solve where no
+// rounding between the steps matters much, and settling keeps the order widest first.
+TEST(RangeBreakdown, EstimatesAreCloseAndSettlingFollowsTheWidest) {
+    Rig rig;
+    rig.Paste("Between 1 and 2");
+    for (int k = 0; k < 60; ++k)
+        rig.Type(k % 5 == 4 ? "* B 0.9 N 1.1" : (k % 3 == 0 ? "P + A:10 7" : "- B 1 N 3.5"));
+    rig.Type("=");
+    auto calc = LatestRangeCalculation(rig.State().Entries);
+    ASSERT_TRUE(calc);
+    RangeBreakdown estimated(rig.State().Entries, *calc, 5);
+    RangeBreakdown settled(rig.State().Entries, *calc, std::numeric_limits<std::size_t>::max());
+    EXPECT_EQ(estimated.Unsettled(), calc->Items.size() - 5);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE(estimated.Items()[i].Settled);
+    }
+    for (const ItemFigures& e : estimated.Items()) {
+        for (const ItemFigures& s : settled.Items()) {
+            if (s.Entry != e.Entry)
+                continue;
+            EXPECT_NEAR(e.Swing.Low, s.Swing.Low, 1e-9 * std::fabs(s.Swing.Low) + 1e-9);
+            EXPECT_NEAR(e.Swing.High, s.Swing.High, 1e-9 * std::fabs(s.Swing.High) + 1e-9);
+        }
+    }
+    while (estimated.Settle(7)) {
+    }
+    ASSERT_TRUE(estimated.Complete());
+    ASSERT_EQ(estimated.Items().size(), settled.Items().size());
+    for (std::size_t i = 0; i < settled.Items().size(); ++i) {
+        EXPECT_EQ(estimated.Items()[i].Entry, settled.Items()[i].Entry);
+        EXPECT_EQ(estimated.Items()[i].Gain, settled.Items()[i].Gain);
+    }
+}
+
+} // namespace
+} // namespace quorvane::testing

@@ -1,0 +1,241 @@
+#include "ui/BreakdownWindow.h"
+#include "presentation/BreakdownText.h"
+#include "support/WidgetTest.h"
+#include "ui/Contrast.h"
+#include "ui/MainWindow.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace quorvane::ui {
+namespace {
+
+using BreakdownWindowTest = quorvane::testing::WidgetTest;
+
+const char* const WorkedExample = "Between 3 and 5\r\n*\r\nBetween 700 and 900\r\nPossibly +\r\n2,000";
+
+QString Cell(QTableView* table, int row, int column) {
+    return table->model()->index(row, column).data().toString();
+}
+
+QStringList Row(QTableView* table, int row) {
+    QStringList cells;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        cells << Cell(table, row, c);
+    return cells;
+}
+
+TEST_F(BreakdownWindowTest, OpensFromTheViewMenuAndFollowsKeysUndoAndPaste) {
+    MainWindow w({});
+    w.MarginAsker = [](int) { return std::optional<std::string>("20"); };
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    w.PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+
+    EXPECT_EQ(w.Breakdown(), nullptr) << "nothing is made before the window is opened";
+    w.mnuBreakdown->trigger();
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(b->windowTitle(), "Range Breakdown");
+    EXPECT_FALSE(b->isModal());
+    // The keyboard stays with the main window.
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+
+    EXPECT_EQ(b->lblSolution->text(), "Line 7: Between 2,100 and 6,500");
+    ASSERT_EQ(b->tblItems->model()->rowCount(), 3);
+    EXPECT_EQ(Row(b->tblItems, 0),
+              (QStringList{"Possibly +", "4", "3,200", "5,200", "2,000", "45.5%"}));
+    EXPECT_EQ(Row(b->tblItems, 1),
+              (QStringList{"Between 3 and 5", "1", "4,400", "6,000", "1,600", "36.4%"}));
+    EXPECT_EQ(Row(b->tblItems, 2),
+              (QStringList{"Between 700 and 900", "3", "4,800", "5,600", "800", "18.2%"}));
+
+    // Keys after the solution continue from it: a new range solution is followed.
+    w.RunKey(Key::Plus);
+    w.RunKey(Key::Approx); // the margin dialog is answered by the hook
+    w.RunKey(Key::D1);
+    w.RunKey(Key::D0);
+    w.RunKey(Key::Equals);
+    EXPECT_EQ(b->lblSolution->text(), "Line 11: Between 2,108 and 6,512");
+    EXPECT_EQ(b->tblItems->model()->rowCount(), 2);
+    EXPECT_EQ(Cell(b->tblItems, 0, 0), "Between 2,100 and 6,500");
+
+    // Undo goes back to the worked example, redo forward again.
+    for (int i = 0; i < 5; ++i)
+        w.Undo();
+    EXPECT_EQ(b->lblSolution->text(), "Line 7: Between 2,100 and 6,500");
+    EXPECT_EQ(b->tblItems->model()->rowCount(), 3);
+    w.Undo(); // the "=" itself
+    EXPECT_EQ(b->lblSolution->text().toStdString(), words::NoRangeSolution);
+    EXPECT_EQ(b->tblItems->model()->rowCount(), 0);
+    w.Redo();
+    EXPECT_EQ(b->lblSolution->text(), "Line 7: Between 2,100 and 6,500");
+
+    // A pasted tape replaces it; an exact solution gets the plain words.
+    w.PasteText(QStringLiteral("5\r\n+\r\n3"));
+    w.RunKey(Key::Equals);
+    EXPECT_EQ(b->lblSolution->text().toStdString(), words::NoRangeSolution);
+    EXPECT_EQ(b->tblItems->model()->rowCount(), 0);
+    EXPECT_FALSE(b->picChart->Content().Marks);
+}
+
+TEST_F(BreakdownWindowTest, ClosedItFollowsNothing) {
+    MainWindow w({});
+    w.show();
+    w.PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    w.ShowBreakdown();
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    const RangeBreakdown* before = b->Breakdown();
+    b->close();
+    w.PasteText(QStringLiteral("Between 1 and 2\r\n+\r\n1"));
+    w.RunKey(Key::Equals);
+    EXPECT_EQ(b->Breakdown(), before);
+    EXPECT_EQ(b->lblSolution->text(), "Line 7: Between 2,100 and 6,500");
+    // Opened again, it catches up.
+    w.ShowBreakdown();
+    EXPECT_EQ(b->lblSolution->text(), "Line 5: Between 2 and 3");
+}
+
+TEST_F(BreakdownWindowTest, TableReadsTheSameFiguresAsTheChart) {
+    MainWindow w({});
+    w.show();
+    QString tape = QStringLiteral("Between -3 and 5");
+    for (int k = 0; k < 60; ++k) {
+        const char* steps[] = {"\r\n+\r\nBetween 1 and 4", "\r\nPossibly -\r\nApproximately 7 (+-10%)",
+                               "\r\n*\r\nBetween .9 and 1.2", "\r\n/\r\nBetween 2 and 3"};
+        tape += QString::fromLatin1(steps[k % 4]);
+    }
+    w.PasteText(tape);
+    w.RunKey(Key::Equals);
+    w.ShowBreakdown();
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    b->SettleAll();
+    const ChartContent& chart = b->picChart->Content();
+    ASSERT_TRUE(chart.Marks);
+    const int rows = b->tblItems->model()->rowCount();
+    ASSERT_GT(rows, static_cast<int>(BreakdownChart::MaxBars));
+    ASSERT_EQ(chart.Bars.size(), BreakdownChart::MaxBars);
+    EXPECT_EQ(chart.MoreItems, static_cast<std::size_t>(rows) - BreakdownChart::MaxBars);
+    for (std::size_t i = 0; i < chart.Bars.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int r = static_cast<int>(i);
+        EXPECT_EQ(Cell(b->tblItems, r, 2).toStdString(), ShownValue(chart.Bars[i].Swing.Low));
+        EXPECT_EQ(Cell(b->tblItems, r, 3).toStdString(), ShownValue(chart.Bars[i].Swing.High));
+        const std::string label = chart.Bars[i].Label;
+        EXPECT_NE(label.find(Cell(b->tblItems, r, 0).toStdString()), std::string::npos);
+        EXPECT_TRUE(label.ends_with("  " + Cell(b->tblItems, r, 5).toStdString())) << label;
+    }
+    // Widest swing first, in the chart as in the table.
+    for (std::size_t i = 1; i < chart.Bars.size(); ++i)
+        EXPECT_GE(chart.Bars[i - 1].Swing.High - chart.Bars[i - 1].Swing.Low,
+                  chart.Bars[i].Swing.High - chart.Bars[i].Swing.Low);
+}
+
+TEST_F(BreakdownWindowTest, TableIsReachedByTabAndReadCellByCell) {
+    MainWindow w({});
+    w.show();
+    w.PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    w.ShowBreakdown();
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->tblItems->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(b->tblItems->tabKeyNavigation()) << "Tab leaves the table again";
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(b->tblItems);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->text(QAccessible::Name), "Items");
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 3);
+    EXPECT_EQ(cells->columnCount(), 6);
+    QAccessibleInterface* cell = cells->cellAt(1, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), "Between 3 and 5");
+    EXPECT_EQ(cells->columnDescription(4), "Gain");
+}
+
+TEST_F(BreakdownWindowTest, CopyPutsTheTableOnTheClipboard) {
+    QUORVANE_SKIP_WITHOUT_CLIPBOARD();
+    MainWindow w({});
+    w.show();
+    w.PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    w.ShowBreakdown();
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    QApplication::clipboard()->clear();
+    b->cmdCopy->click();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("Item\tTape line\tSwing low\tSwing high\tGain\tShare\r\n"
+                             "Possibly +\t4\t3,200\t5,200\t2,000\t45.5%\r\n"
+                             "Between 3 and 5\t1\t4,400\t6,000\t1,600\t36.4%\r\n"
+                             "Between 700 and 900\t3\t4,800\t5,600\t800\t18.2%"));
+}
+
+TEST_F(BreakdownWindowTest, SavesTheChartAsPngAndSvg) {
+    MainWindow w({});
+    w.show();
+    w.PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    w.ShowBreakdown();
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    const QString svg = dir.filePath(QStringLiteral("chart.svg"));
+    ASSERT_TRUE(b->SaveChart(png));
+    ASSERT_TRUE(b->SaveChart(svg));
+    QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    // Drawn at twice the size, sharp at a scale factor of 2.
+    EXPECT_GE(image.width(), 2 * b->picChart->sizeHint().width());
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("<svg"));
+    EXPECT_TRUE(text.contains("Possibly + 2,000"));
+    EXPECT_TRUE(text.contains("LOW-AVG"));
+}
+
+TEST_F(BreakdownWindowTest, ChartTextReadsInADarkPalette) {
+    MainWindow w({});
+    w.show();
+    w.PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    w.ShowBreakdown();
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x24));
+    dark.setColor(QPalette::WindowText, QColor(0x70, 0x70, 0x70)); // too dim as it is
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x4f, 0x8a));
+    dark.setColor(QPalette::Mid, QColor(0x40, 0x40, 0x44));
+    b->setPalette(dark);
+    const QImage image = b->picChart->grab().toImage();
+    // The lightest pixel is the text's, and it reads at 4.5:1 on the background.
+    QColor lightest = Qt::black;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)).lightness() > lightest.lightness())
+                lightest = QColor(image.pixel(x, y));
+    EXPECT_GE(ContrastRatio(lightest, dark.color(QPalette::Window)), 4.5);
+}
+
+} // namespace
+} // namespace quorvane::ui

@@ -1,0 +1,401 @@
+#include "ui/BreakdownWindow.h"
+
+#include "engine/NumberText.h"
+#include "ui/Contrast.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSvgGenerator>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvane::ui {
+namespace {
+
+QString ToQt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr int Margin = 12;
+constexpr int AxisHeight = 78;
+constexpr int RowHeight = 24;
+constexpr int BarHeight = 14;
+constexpr int FootHeight = 28;
+
+constexpr const char* MarkNames[] = {"LOW", "LOW-AVG", "AVG", "HI-AVG", "HI"};
+
+} // namespace
+
+// The table's figures, one row an item, as BreakdownRows gives them.
+class BreakdownModel : public QAbstractTableModel {
+public:
+    explicit BreakdownModel(QObject* parent) : QAbstractTableModel(parent) {}
+    void SetRows(const std::vector<ItemRow>* rows) {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() || !rows_ ? 0 : static_cast<int>(rows_->size());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(std::size(BreakdownColumns));
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!rows_ || !index.isValid() || index.row() >= rowCount({}))
+            return {};
+        const ItemRow& row = (*rows_)[static_cast<std::size_t>(index.row())];
+        if (role == Qt::TextAlignmentRole)
+            return index.column() == 0 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                       : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+            return {};
+        const std::string* cells[] = {&row.Item, &row.Line, &row.SwingLow,
+                                      &row.SwingHigh, &row.Gain, &row.Share};
+        return ToQt(*cells[index.column()]);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Horizontal)
+            return ToQt(BreakdownColumns[section]);
+        return section + 1;
+    }
+
+private:
+    const std::vector<ItemRow>* rows_ = nullptr;
+};
+
+BreakdownChart::BreakdownChart(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("picChart"));
+    setAccessibleName(QStringLiteral("Tornado chart"));
+    setAccessibleDescription(
+        QStringLiteral("The solution's range and, below it, the range each item alone spreads "
+                       "it over, widest first; the table below holds the same figures"));
+}
+
+void BreakdownChart::SetContent(ChartContent content) {
+    content_ = std::move(content);
+    setMinimumHeight(sizeHint().height());
+    updateGeometry();
+    update();
+}
+
+QSize BreakdownChart::sizeHint() const {
+    const int bars = static_cast<int>(content_.Bars.size());
+    return {680, AxisHeight + bars * RowHeight + FootHeight + Margin};
+}
+
+void BreakdownChart::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Render(painter, size());
+}
+
+void BreakdownChart::Render(QPainter& painter, QSize size) const {
+    const QPalette& pal = palette();
+    const QColor background = pal.color(QPalette::Window);
+    const QColor text = ReadableOn(pal.color(QPalette::WindowText), background);
+    const QColor accent = pal.color(QPalette::Highlight);
+    const QColor grid = pal.color(QPalette::Mid);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.fillRect(QRect(QPoint(0, 0), size), background);
+    painter.setPen(text);
+    painter.setFont(font());
+    const QFontMetrics metrics(font());
+
+    if (!content_.Marks) {
+        painter.drawText(QRect(Margin, Margin, size.width() - 2 * Margin, size.height() - 2 * Margin),
+                         Qt::AlignCenter | Qt::TextWordWrap,
+                         ToQt(words::NoRangeSolution));
+        painter.restore();
+        return;
+    }
+    const SolutionMarks& marks = *content_.Marks;
+
+    // The axis runs over the solution; a swing lies inside it, but a rounding step may reach
+    // past an end, so the domain takes in every bar.
+    double low = marks.Values[0];
+    double high = marks.Values[4];
+    for (const ChartContent::Bar& bar : content_.Bars) {
+        if (bar.Unbounded)
+            continue;
+        low = std::min(low, bar.Swing.Low);
+        high = std::max(high, bar.Swing.High);
+    }
+    const int labelWidth = std::min(size.width() * 2 / 5, 280);
+    const int plotLeft = Margin + labelWidth + 10;
+    const int plotRight = size.width() - Margin - metrics.horizontalAdvance(QStringLiteral("0,000")) / 2;
+    const double span = high > low ? high - low : 1.0;
+    auto x = [&](double v) {
+        return plotLeft + static_cast<int>(std::lround((v - low) / span * (plotRight - plotLeft)));
+    };
+
+    // The solution on its axis with its five marks: names above, values below.
+    const int axisY = 36;
+    painter.fillRect(QRect(QPoint(x(marks.Values[0]), axisY - 5), QPoint(x(marks.Values[4]), axisY + 5)),
+                     accent);
+    painter.setPen(QPen(text, 1));
+    painter.drawLine(plotLeft, axisY, plotRight, axisY);
+    painter.drawText(QRect(Margin, axisY - metrics.height() / 2, labelWidth, metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Solution"));
+    int lastRight[2] = {-1000, -1000};
+    for (std::size_t i = 0; i < 5; ++i) {
+        const int at = x(marks.Values[i]);
+        painter.setPen(QPen(text, 1));
+        painter.drawLine(at, axisY - 9, at, axisY + 9);
+        const QString name = QString::fromLatin1(MarkNames[i]);
+        const QString value = ToQt(marks.Texts[i]);
+        const int w = std::max(metrics.horizontalAdvance(name), metrics.horizontalAdvance(value));
+        int left = std::clamp(at - w / 2, plotLeft - 10, size.width() - Margin - w);
+        // Marks too close to the last one shown step down a row so they never overlap.
+        const int row = left < lastRight[0] + 6 ? 1 : 0;
+        if (row == 1 && left < lastRight[1] + 6)
+            continue;
+        lastRight[row] = left + w;
+        const int shift = row * (metrics.height() + 2);
+        painter.drawText(QRect(left, axisY - 12 - metrics.height() - shift, w, metrics.height()),
+                         Qt::AlignCenter, name);
+        painter.drawText(QRect(left, axisY + 12 + shift, w, metrics.height()), Qt::AlignCenter,
+                         value);
+    }
+
+    // The mark lines through the bars, then one bar an item.
+    const int barsTop = AxisHeight;
+    const int barsBottom = barsTop + static_cast<int>(content_.Bars.size()) * RowHeight;
+    painter.setPen(QPen(grid, 1, Qt::DashLine));
+    for (double v : marks.Values)
+        painter.drawLine(x(v), barsTop, x(v), barsBottom);
+    int y = barsTop;
+    for (const ChartContent::Bar& bar : content_.Bars) {
+        const QRect labelRect(Margin, y, labelWidth, RowHeight);
+        painter.setPen(text);
+        painter.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter,
+                         metrics.elidedText(ToQt(bar.Label), Qt::ElideMiddle, labelWidth));
+        const int top = y + (RowHeight - BarHeight) / 2;
+        if (bar.Unbounded) {
+            painter.fillRect(QRect(plotLeft, top, plotRight - plotLeft, BarHeight),
+                             QBrush(accent, Qt::BDiagPattern));
+        } else {
+            const int left = x(bar.Swing.Low);
+            const int right = std::max(x(bar.Swing.High), left + 1);
+            painter.fillRect(QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)), accent);
+        }
+        y += RowHeight;
+    }
+    if (content_.MoreItems > 0) {
+        painter.setPen(text);
+        painter.drawText(QRect(Margin, y + 4, size.width() - 2 * Margin, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("%1 more items in the table.")
+                             .arg(static_cast<qulonglong>(content_.MoreItems)));
+    }
+    painter.restore();
+}
+
+BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setObjectName(QStringLiteral("frmBreakdown"));
+    setWindowTitle(ToQt(words::BreakdownTitle));
+    // Opening it, and every change it follows, leaves the keyboard with the main window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    auto* layout = new QVBoxLayout(this);
+    lblSolution = new QLabel(this);
+    lblSolution->setObjectName(QStringLiteral("lblSolution"));
+    lblSolution->setWordWrap(true);
+    lblSolution->setTextFormat(Qt::PlainText);
+    layout->addWidget(lblSolution);
+
+    picChart = new BreakdownChart(this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(picChart);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(scroll, 3);
+
+    tblItems = new QTableView(this);
+    tblItems->setObjectName(QStringLiteral("tblItems"));
+    tblItems->setAccessibleName(QStringLiteral("Items"));
+    tblItems->setAccessibleDescription(
+        QStringLiteral("Each uncertain number and possible sign: its swing and its gain"));
+    tblItems->setTabKeyNavigation(false);
+    tblItems->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblItems->horizontalHeader()->setStretchLastSection(true);
+    tblItems->verticalHeader()->setVisible(false);
+    model_ = new BreakdownModel(this);
+    model_->SetRows(&rows_);
+    tblItems->setModel(model_);
+    layout->addWidget(tblItems, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cmdCopy = new QPushButton(QStringLiteral("&Copy"), this);
+    cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
+    cmdSaveChart = new QPushButton(QStringLiteral("&Save Chart\u2026"), this);
+    cmdSaveChart->setObjectName(QStringLiteral("cmdSaveChart"));
+    buttons->addWidget(cmdCopy);
+    buttons->addWidget(cmdSaveChart);
+    layout->addLayout(buttons);
+
+    auto* copy = new QAction(QStringLiteral("Copy"), this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(copy);
+    connect(copy, &QAction::triggered, this, &BreakdownWindow::CopyTable);
+    connect(cmdCopy, &QPushButton::clicked, this, &BreakdownWindow::CopyTable);
+    connect(cmdSaveChart, &QPushButton::clicked, this, &BreakdownWindow::AskAndSaveChart);
+
+    settleTimer_ = new QTimer(this);
+    settleTimer_->setSingleShot(true);
+    settleTimer_->setInterval(0);
+    connect(settleTimer_, &QTimer::timeout, this, &BreakdownWindow::SettleSome);
+
+    resize(720, 640);
+    ShowFigures();
+}
+
+BreakdownWindow::~BreakdownWindow() = default;
+
+void BreakdownWindow::Follow(const CalcState& state, std::size_t changedFrom) {
+    entries_ = &state.Entries;
+    std::optional<RangeCalculation> calc = LatestRangeCalculation(state.Entries);
+    if (!calc) {
+        if (breakdown_) {
+            breakdown_.reset();
+            settleTimer_->stop();
+            ShowFigures();
+        }
+        return;
+    }
+    // Keys change the tape only after the solution: the breakdown still holds.
+    if (breakdown_ && breakdown_->Calculation().Start == calc->Start &&
+        breakdown_->Calculation().Equals == calc->Equals &&
+        changedFrom > static_cast<std::size_t>(calc->Solution()))
+        return;
+    breakdown_ = std::make_unique<RangeBreakdown>(state.Entries, std::move(*calc));
+    ShowFigures();
+    if (!breakdown_->Complete())
+        settleTimer_->start();
+    else
+        settleTimer_->stop();
+}
+
+void BreakdownWindow::SettleSome() {
+    if (!breakdown_)
+        return;
+    if (breakdown_->Settle(RangeBreakdown::SettledAtOnce))
+        settleTimer_->start();
+    ShowFigures();
+}
+
+void BreakdownWindow::SettleAll() {
+    if (!breakdown_)
+        return;
+    while (breakdown_->Settle(1000)) {
+    }
+    settleTimer_->stop();
+    ShowFigures();
+}
+
+void BreakdownWindow::ShowFigures() {
+    ChartContent content;
+    if (breakdown_ && entries_) {
+        rows_ = BreakdownRows(*entries_, *breakdown_);
+        const RangeCalculation& calc = breakdown_->Calculation();
+        QString caption = ToQt(SolutionCaption(*entries_, calc));
+        if (rows_.empty())
+            caption += QStringLiteral("\n") + ToQt(words::NoItems);
+        lblSolution->setText(caption);
+        CalcEntry solution = FreshEntry();
+        solution.Exactly = false;
+        solution.Between = true;
+        solution.XText = ComputedNumberText(breakdown_->Solution().Low);
+        solution.YText = ComputedNumberText(breakdown_->Solution().High);
+        content.Marks = MarksOf(solution);
+        const std::size_t bars = std::min(rows_.size(), BreakdownChart::MaxBars);
+        for (std::size_t i = 0; i < bars; ++i) {
+            const ItemFigures& item = breakdown_->Items()[i];
+            ChartContent::Bar bar;
+            bar.Label = rows_[i].Label;
+            if (rows_[i].Share != words::Pending && !item.Unbounded)
+                bar.Label += "  " + rows_[i].Share;
+            bar.Unbounded = item.Unbounded;
+            bar.Swing = item.Swing;
+            content.Bars.push_back(std::move(bar));
+        }
+        content.MoreItems = rows_.size() - bars;
+    } else {
+        rows_.clear();
+        lblSolution->setText(ToQt(words::NoRangeSolution));
+    }
+    model_->SetRows(&rows_);
+    picChart->SetContent(std::move(content));
+}
+
+void BreakdownWindow::CopyTable() {
+    auto* data = new QMimeData;
+    data->setText(ToQt(BreakdownTableText(rows_)));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool BreakdownWindow::SaveChart(const QString& path) const {
+    const QSize size(std::max(picChart->width(), picChart->sizeHint().width()),
+                     picChart->sizeHint().height());
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setFileName(path);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(ToQt(words::BreakdownTitle));
+        QPainter painter;
+        if (!painter.begin(&svg))
+            return false;
+        picChart->Render(painter, size);
+        return painter.end() && QFile::exists(path);
+    }
+    // Twice the pixels, so the picture stays sharp on a screen at scale factor 2.
+    QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2.0);
+    {
+        QPainter painter(&image);
+        picChart->Render(painter, size);
+    }
+    return image.save(path, "PNG");
+}
+
+void BreakdownWindow::AskAndSaveChart() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Chart"), QString(),
+                                                QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+        !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        path += QStringLiteral(".png");
+    SaveChart(path);
+}
+
+void BreakdownWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange && picChart)
+        picChart->update();
+    QWidget::changeEvent(event);
+}
+
+} // namespace quorvane::ui
