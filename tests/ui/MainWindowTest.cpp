@@ -293,10 +293,12 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
     QStringList top;
     for (QAction* a : w.menuBar->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&Copy", "&Paste", "&Help"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Copy", "&Paste", "&Help"}));
+    EXPECT_EQ(w.menuBar->actions().at(0)->menu(), w.mnuFile);
+    EXPECT_EQ(w.menuBar->actions().at(1)->menu(), w.mnuEdit);
     EXPECT_EQ(w.mnuCopy->menu(), nullptr);
     EXPECT_EQ(w.mnuPaste->menu(), nullptr);
-    QMenu* help = w.menuBar->actions().at(2)->menu();
+    QMenu* help = w.menuBar->actions().at(4)->menu();
     ASSERT_NE(help, nullptr);
     QStringList entries;
     for (QAction* a : help->actions())
