@@ -64,9 +64,8 @@ void Shell::SplashElapsed() {
         ShowWelcome();
     if (!places_.OpenAtStart.isEmpty()) {
         // Once the window has shown itself, so a message about the file has a window to sit on.
-        QTimer::singleShot(0, main_.get(), [this, file = places_.OpenAtStart] {
-            main_->OpenFile(file);
-        });
+        QTimer::singleShot(0, main_.get(),
+                           [this, file = places_.OpenAtStart] { main_->OpenFile(file); });
         places_.OpenAtStart.clear();
     }
 }

@@ -198,9 +198,8 @@ int main(int argc, char* argv[]) {
             ++failures;
         std::printf("open of a %zu-entry file with %d solutions (%.1f MB): median %.1f ms, max "
                     "%.1f ms (goal: under 100 ms)\n",
-                    window.Calc().State().Entries.size(), solutions,
-                    double(saved.size()) / 1e6, Percentile(open, 0.5),
-                    *std::max_element(open.begin(), open.end()));
+                    window.Calc().State().Entries.size(), solutions, double(saved.size()) / 1e6,
+                    Percentile(open, 0.5), *std::max_element(open.begin(), open.end()));
     }
     if (failures)
         std::printf("the tape box did not show the display text\n");

@@ -362,8 +362,8 @@ QString MainWindow::AskFile(FileQuestion question) {
     case FileQuestion::Open:
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), folder, tapes);
     case FileQuestion::SaveAs: {
-        QFileDialog dialog(this, QStringLiteral("Save As"), filePath_.isEmpty() ? folder : filePath_,
-                           tapes);
+        QFileDialog dialog(this, QStringLiteral("Save As"),
+                           filePath_.isEmpty() ? folder : filePath_, tapes);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QString::fromLatin1(FileSuffix));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
@@ -424,8 +424,8 @@ bool MainWindow::OpenFile(const QString& path) {
 bool MainWindow::LoadFile(const QString& path) {
     TapeFileContent read = ReadTapeFile(path);
     if (!read.Reason.isEmpty()) {
-        ShowMessageBox(this, QStringLiteral("Quorvane cannot open %1: %2.")
-                                 .arg(Quoted(path), read.Reason));
+        ShowMessageBox(
+            this, QStringLiteral("Quorvane cannot open %1: %2.").arg(Quoted(path), read.Reason));
         return false;
     }
     // A paste of the whole tape: one step, the memory untouched.
@@ -450,7 +450,8 @@ bool MainWindow::SaveFile(const QString& path) {
     const QString reason = WriteTapeFile(
         path, QByteArray(text.data(), static_cast<qsizetype>(text.size())), FileWriter);
     if (!reason.isEmpty()) {
-        ShowMessageBox(this, QStringLiteral("Quorvane cannot save %1: %2.").arg(Quoted(path), reason));
+        ShowMessageBox(this,
+                       QStringLiteral("Quorvane cannot save %1: %2.").arg(Quoted(path), reason));
         return false;
     }
     filePath_ = QFileInfo(path).absoluteFilePath();

@@ -40,11 +40,10 @@ bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QSt
     const QFontMetrics metrics(body, &device);
     const int line = metrics.lineSpacing();
     // The painter's coordinates start at the printable area's corner.
-    const QRect page(QPoint(0, 0), device.pageLayout()
-                                       .paintRectPixels(device.logicalDpiX())
-                                       .size());
-    const int top = 3 * line;     // the header and a blank line
-    const int bottom = 2 * line;  // a blank line and the page number
+    const QRect page(QPoint(0, 0),
+                     device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+    const int top = 3 * line;    // the header and a blank line
+    const int bottom = 2 * line; // a blank line and the page number
     const int perPage = std::max(1, (page.height() - top - bottom) / line);
     const int pages = std::max(1, int((lines.size() + perPage - 1) / perPage));
     const QString dateText = QLocale().toString(date, QLocale::LongFormat);

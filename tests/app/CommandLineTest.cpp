@@ -594,7 +594,7 @@ TEST(CommandLine, ToolkitOptionsLeaveTheProgramsOwnAnswersAsTheyWere) {
         {{"-reverse", "--version"}, false, 0, "Quorvane 1.2\n", ""},
         {{"--platform=offscreen", "-v"}, false, 0, "Quorvane 1.2\n", ""},
         {{"-qwindowtitle", "notes.txt"}, true, 0, "", ""}, // a title, not a file
-        {{"-reverse", "notes.txt"}, true, 0, "", ""}, // a file to open
+        {{"-reverse", "notes.txt"}, true, 0, "", ""},      // a file to open
         {{"-reverse", "a.quorvane", "notes.txt"},
          false,
          2,

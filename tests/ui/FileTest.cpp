@@ -4,6 +4,7 @@
 #include "ui/MainWindow.h"
 #include "ui/TapeBox.h"
 #include "ui/TapeFile.h"
+#include "ui/TapePrint.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +15,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -190,8 +194,8 @@ TEST_F(FileTest, BadFilesAreRefusedWithTheReasonAndChangeNothing) {
         EXPECT_FALSE(w.OpenFile(c.Path));
         EXPECT_EQ(watch.Handled(), 2);
         EXPECT_EQ(title, "Quorvane");
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Quorvane cannot open \"%1\": ")
-                                        .arg(QDir::toNativeSeparators(c.Path))))
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("Quorvane cannot open \"%1\": ").arg(QDir::toNativeSeparators(c.Path))))
             << text.toStdString();
         if (c.Path != "/proc/self/mem") {
             EXPECT_EQ(text, QStringLiteral("Quorvane cannot open \"%1\": %2.")
@@ -259,8 +263,8 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWholeAndTheTapeAsItWas) {
         EXPECT_FALSE(w.SaveFile(c.Path));
         EXPECT_EQ(watch.Handled(), 1);
         EXPECT_EQ(title, "Quorvane");
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Quorvane cannot save \"%1\": ")
-                                        .arg(QDir::toNativeSeparators(c.Path))))
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("Quorvane cannot save \"%1\": ").arg(QDir::toNativeSeparators(c.Path))))
             << text.toStdString();
         EXPECT_GT(text.size(), QStringLiteral("Quorvane cannot save \"%1\": .").arg(c.Path).size());
         EXPECT_EQ(ReadAll(c.Watched), old);
@@ -338,8 +342,7 @@ TEST_F(FileTest, TheUnsavedChangesQuestionWithEachAnswer) {
                                 .arg(QDir::toNativeSeparators(f.Path)));
             const bool cancel = std::string(answer) == "Cancel";
             EXPECT_EQ(went, !cancel);
-            EXPECT_EQ(ReadAll(f.Path),
-                      std::string(answer) == "Save" ? Bytes(changed) : saved);
+            EXPECT_EQ(ReadAll(f.Path), std::string(answer) == "Save" ? Bytes(changed) : saved);
             if (cancel) {
                 EXPECT_EQ(w->txtDisplay->ShownText(), changed);
                 EXPECT_TRUE(w->isVisible());
@@ -480,6 +483,57 @@ TEST_F(FileTest, ExportAsPdfHoldsEveryTapeLineInOrder) {
     watch.Expect(ClickButton(QStringLiteral("OK"), &message));
     EXPECT_FALSE(w.ExportPdf(dir.filePath(QStringLiteral("gone/x.pdf"))));
     EXPECT_TRUE(message.startsWith(QStringLiteral("Quorvane cannot write the PDF")));
+}
+
+TEST_F(FileTest, PrintAsksWithQtsPrintDialogAndCancelPrintsNothing) {
+    MainWindow w({});
+    w.show();
+    Type(w, QStringLiteral("2+2"));
+    const Looks before = LooksOf(w);
+    ModalWatch watch;
+    bool printDialog = false;
+    watch.Expect([&](QWidget* modal) {
+        printDialog = qobject_cast<QPrintDialog*>(modal) != nullptr;
+        static_cast<QDialog*>(modal)->reject();
+    });
+    w.mnuPrint->trigger();
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_TRUE(printDialog);
+    EXPECT_TRUE(LooksOf(w) == before);
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+}
+
+TEST_F(FileTest, APrintoutHasAHeaderAndEveryLineOnNumberedPages) {
+    // What Print paints, on a PDF printer: no printer needs to be installed.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    std::string tape = "1";
+    for (int i = 2; i <= 150; ++i)
+        tape += "\r\n+\r\n" + std::to_string(i);
+    ASSERT_TRUE(PaintTape(printer, tape, QStringLiteral("Untitled"), QDate(2026, 12, 13)));
+    QProcess run;
+    run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QString got = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_TRUE(got.contains(QStringLiteral("Untitled")));
+    EXPECT_TRUE(got.contains(QLocale().toString(QDate(2026, 12, 13), QLocale::LongFormat)));
+    const int pages = int(got.count(QLatin1Char('\f')));
+    ASSERT_GT(pages, 1);
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_TRUE(got.contains(PageFooter(p, pages))) << p;
+    qsizetype at = 0;
+    for (int i = 1; i <= 150; ++i) {
+        const QRegularExpression line(QStringLiteral("(^|\\n)\\s*%1\\s*\\n").arg(i));
+        const QRegularExpressionMatch found = line.match(got, at);
+        ASSERT_TRUE(found.hasMatch()) << i;
+        at = found.capturedEnd() - 1;
+    }
 }
 
 TEST_F(FileTest, TheMenusCarryTheFileAndEditCommandsWithTheirKeys) {
