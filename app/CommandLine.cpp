@@ -19,9 +19,11 @@ namespace {
 
 constexpr const char* Usage =
     "Usage: quorvane [--help | --version]\n"
+    "       quorvane [FILE]\n"
     "Quorvane, the desktop calculator for estimates: every number exact, approximate or a\n"
     "range, every sign definite or possible, solved with range arithmetic.\n"
     "\n"
+    "  FILE           a tape to open: a Quorvane file (.quorvane) or any text that Paste reads\n"
     "  -h, --help     show this help and exit\n"
     "  -v, --version  show the version and exit\n"
     "\n"
@@ -229,9 +231,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         result.ExitCode = 2;
         return result;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (parser.positionalArguments().size() > 1) {
         result.Err = "quorvane: unexpected argument '" +
-                     parser.positionalArguments().first().toStdString() + "'\n" + hint;
+                     parser.positionalArguments().at(1).toStdString() + "'\n" + hint;
         result.Run = false;
         result.ExitCode = 2;
         return result;
@@ -246,6 +248,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         result.Run = false;
         return result;
     }
+    if (!parser.positionalArguments().isEmpty())
+        result.File = parser.positionalArguments().first();
     return result;
 }
 

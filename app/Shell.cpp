@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QTimer>
 
 namespace quorvane {
 namespace {
@@ -61,6 +62,12 @@ void Shell::SplashElapsed() {
         splash_->close();
     if (Settings.FirstRun == VbTrue)
         ShowWelcome();
+    if (!places_.OpenAtStart.isEmpty()) {
+        // Once the window has shown itself, so a message about the file has a window to sit on.
+        QTimer::singleShot(0, main_.get(),
+                           [this, file = places_.OpenAtStart] { main_->OpenFile(file); });
+        places_.OpenAtStart.clear();
+    }
 }
 
 void Shell::ShowWelcome() {

@@ -3,6 +3,7 @@
 #include "app/Shell.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <cstdio>
@@ -55,6 +56,9 @@ int main(int argc, char* argv[]) {
         places.ProgramFolder = programFolder.toStdString();
     places.ConfigFolder = quorvane::SettingsFile::UserConfigFolder();
     places.HelpFolders = quorvane::DefaultHelpFolders(programFolder);
+    // Named from the folder the program was started in.
+    if (!command.File.isEmpty())
+        places.OpenAtStart = QFileInfo(command.File).absoluteFilePath();
 
     quorvane::Shell shell(std::move(places));
     shell.Main();

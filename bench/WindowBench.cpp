@@ -1,13 +1,15 @@
 // The real main window, key by key: for each tape size, the time from a key to the window
 // painted (the operation, DisplayText, the tape box with its caret at the end, the status line
 // and the repaint), with its percentiles. Run offscreen or under Xvfb:
-//   bench_window [--sizes 1000,10000,32767] [--keys 400] [--paste-rounds 5]
+// Then a full tape's paste, C and undo, and the opening of a full tape's file.
+//   bench_window [--sizes 1000,10000,32767] [--keys 400] [--paste-rounds 5] [--open-rounds 5]
 #include "BenchSupport.h"
 #include "ui/MainWindow.h"
 #include "ui/TapeBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +34,46 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
+// A calculator that shows nothing, for laying out a tape quickly.
+struct QuietView : quorvane::CalcView {
+    void Show(const quorvane::CalcState&, const quorvane::ShowParts&) override {}
+    void ShowMessage(quorvane::Message) override {}
+    std::optional<std::string> AskMargin(int) override { return std::nullopt; }
+};
+
+// A full tape as a user builds one: calculations of sixteen exact and range numbers, each
+// closed by "=", its solution starting the next; 32,767 entries with over 1,000 solutions.
+std::string FullTapeWithSolutions(int* solutions) {
+    using quorvane::Key;
+    QuietView view;
+    quorvane::CalcEngine calc(view, 1u << 20);
+    calc.Load();
+    const auto size = [&calc] { return calc.State().Entries.size(); };
+    const std::size_t full = quorvane::CalcState::MaxEntries - 1;
+    calc.Press(Key::D1);
+    int numbers = 1;
+    *solutions = 0;
+    for (int i = 0; size() < full; ++i) {
+        if (numbers == 16 && size() + 2 <= full) {
+            calc.Press(Key::Equals);
+            ++*solutions;
+            numbers = 1;
+            continue;
+        }
+        calc.Press(i % 3 ? Key::Plus : Key::Minus);
+        if (size() >= full)
+            break;
+        if (i % 5 == 0) {
+            calc.Paste(quorvane::ReadPastedText("Between 1 and 2.5"));
+        } else {
+            calc.Press(Key::D2);
+            calc.Press(Key::D5);
+        }
+        ++numbers;
+    }
+    return quorvane::BuildDisplayText(calc.State().Entries);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -39,11 +81,14 @@ int main(int argc, char* argv[]) {
     std::vector<int> sizes = {1000, 10000, 32767};
     int keys = 400;
     int pasteRounds = 5;
+    int openRounds = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--keys") == 0)
             keys = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--paste-rounds") == 0)
             pasteRounds = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--open-rounds") == 0)
+            openRounds = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--sizes") == 0) {
             sizes.clear();
             for (const QString& s : QString::fromLatin1(argv[i + 1]).split(QLatin1Char(',')))
@@ -153,6 +198,44 @@ int main(int argc, char* argv[]) {
                     "%.1f ms, max %.1f ms\n",
                     window.Calc().State().Entries.size(), solutions, Percentile(correct, 0.5),
                     *std::max_element(correct.begin(), correct.end()));
+    }
+    // Opening a full tape's file, saved by the window itself, into a window showing a new
+    // tape: from the command to the window painted. The goal is under 100 ms.
+    if (openRounds > 0) {
+        int solutions = 0;
+        const std::string full = FullTapeWithSolutions(&solutions);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("full.quorvane"));
+        std::string saved;
+        {
+            quorvane::ui::MainWindow writer({});
+            writer.PasteText(QString::fromStdString(full));
+            if (!writer.SaveFile(path))
+                ++failures;
+            saved = writer.txtDisplay->ShownText();
+        }
+        quorvane::ui::MainWindow window({});
+        window.show();
+        QApplication::processEvents();
+        std::vector<double> open;
+        for (int round = 0; round < openRounds; ++round) {
+            window.New();
+            QApplication::processEvents();
+            QElapsedTimer timer;
+            timer.start();
+            if (!window.OpenFile(path))
+                ++failures;
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+            open.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        if (window.txtDisplay->ShownText() != saved ||
+            window.Calc().State().Entries.size() != quorvane::CalcState::MaxEntries - 1)
+            ++failures;
+        std::printf("open of a %zu-entry file with %d solutions (%.1f MB): median %.1f ms, max "
+                    "%.1f ms (goal: under 100 ms)\n",
+                    window.Calc().State().Entries.size(), solutions, double(saved.size()) / 1e6,
+                    Percentile(open, 0.5), *std::max_element(open.begin(), open.end()));
     }
     if (failures)
         std::printf("the tape box did not show the display text\n");

@@ -13,6 +13,7 @@
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"
 #include "ui/TapeBox.h"
+#include "ui/TapePrint.h"
 #include "ui/Twips.h"
 
 #include <QAccessible>
@@ -20,6 +21,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +35,10 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace quorvane::ui {
@@ -35,6 +46,20 @@ namespace {
 
 QString ToQt(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Quoted(const QString& path) {
+    return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
+}
+
+// The first local file among a drop's addresses, if any.
+QString DroppedFile(const QMimeData& data) {
+    if (!data.hasUrls())
+        return {};
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
 }
 
 } // namespace
@@ -48,6 +73,8 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvane"));
     setFocusPolicy(Qt::StrongFocus);
+    // A file dropped anywhere is opened, a text pasted; the tape box takes no drop itself.
+    setAcceptDrops(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,6 +95,26 @@ MainWindow::MainWindow(QStringList helpFolders, QWidget* parent)
 QMenuBar* MainWindow::BuildMenus() {
     menuBar = new QMenuBar(this);
     menuBar->setNativeMenuBar(false);
+    mnuFile = menuBar->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    const auto fileItem = [this](const char* text, const char* name, QKeySequence keys) {
+        QAction* action = mnuFile->addAction(QString::fromUtf8(text));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        return action;
+    };
+    mnuNew = fileItem("&New", "mnuNew", QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuOpen = fileItem("&Open\u2026", "mnuOpen", QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuSave = fileItem("&Save", "mnuSave", QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSaveAs =
+        fileItem("Save &As\u2026", "mnuSaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    mnuPrint = fileItem("&Print\u2026", "mnuPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuExportPdf = fileItem("&Export as PDF\u2026", "mnuExportPdf", QKeySequence());
+    mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuFileSeparator"));
+    mnuQuit = fileItem("&Quit", "mnuQuit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    mnuEdit = menuBar->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     QMenu* mnuView = menuBar->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuBreakdown = mnuView->addAction(QStringLiteral("Range &Breakdown"));
@@ -80,19 +127,22 @@ QMenuBar* MainWindow::BuildMenus() {
     mnuPaste->setObjectName(QStringLiteral("mnuPaste"));
     mnuPaste->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
-    actUndo = new QAction(QStringLiteral("Undo"), this);
+    actUndo = new QAction(QStringLiteral("&Undo"), this);
     actUndo->setObjectName(QStringLiteral("actUndo"));
     actUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // On the window too, so the chords work wherever the focus is.
     addAction(actUndo);
-    actRedo = new QAction(QStringLiteral("Redo"), this);
+    actRedo = new QAction(QStringLiteral("&Redo"), this);
     actRedo->setObjectName(QStringLiteral("actRedo"));
     actRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     addAction(actRedo);
-    mnuCorrectEntry = new QAction(QStringLiteral("Correct Entry…"), this);
+    mnuEdit->addAction(actUndo);
+    mnuEdit->addAction(actRedo);
+    mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditSeparator"));
+    mnuCorrectEntry = mnuEdit->addAction(QStringLiteral("Correct Entry\u2026"));
     mnuCorrectEntry->setObjectName(QStringLiteral("mnuCorrectEntry"));
     mnuCorrectEntry->setShortcut(QKeySequence(Qt::Key_F2));
-    addAction(mnuCorrectEntry);
     QMenu* mnuHelp = menuBar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuTopics = mnuHelp->addAction(QStringLiteral("Topics"));
@@ -103,6 +153,13 @@ QMenuBar* MainWindow::BuildMenus() {
     mnuAbout = mnuHelp->addAction(QStringLiteral("A&bout"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
 
+    connect(mnuNew, &QAction::triggered, this, &MainWindow::New);
+    connect(mnuOpen, &QAction::triggered, this, &MainWindow::Open);
+    connect(mnuSave, &QAction::triggered, this, &MainWindow::Save);
+    connect(mnuSaveAs, &QAction::triggered, this, &MainWindow::SaveAs);
+    connect(mnuPrint, &QAction::triggered, this, &MainWindow::Print);
+    connect(mnuExportPdf, &QAction::triggered, this, &MainWindow::ExportAsPdf);
+    connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
     connect(mnuBreakdown, &QAction::triggered, this, &MainWindow::ShowBreakdown);
     connect(mnuCopy, &QAction::triggered, this, &MainWindow::Copy);
     connect(mnuPaste, &QAction::triggered, this, &MainWindow::Paste);
@@ -129,6 +186,8 @@ void MainWindow::BuildBoxes(QWidget* client) {
     txtDisplay->setAccessibleName(QStringLiteral("Tape"));
     txtDisplay->setAccessibleDescription(QStringLiteral("The whole calculation, one entry a line"));
     txtDisplay->ShowText("0\r\n", 0);
+    txtDisplay->setAcceptDrops(false);
+    txtDisplay->viewport()->setAcceptDrops(false);
 
     txtMemoryUsed = new QLineEdit(client);
     txtMemoryUsed->setObjectName(QStringLiteral("txtMemoryUsed"));
@@ -257,6 +316,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!MaybeSave()) {
+        event->ignore();
+        return;
+    }
     help_.CloseAll();
     QWidget::closeEvent(event);
 }
@@ -310,6 +373,193 @@ bool MainWindow::CorrectEntryAt(std::size_t index) {
     return calculator_.Correct(index, *corrected);
 }
 
+QString MainWindow::TapeName() const {
+    return filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).fileName();
+}
+
+void MainWindow::ShowFileState() {
+    if (filePath_.isEmpty()) {
+        setWindowTitle(QStringLiteral("Quorvane"));
+        setWindowModified(false);
+        return;
+    }
+    setWindowTitle(TapeName() + QStringLiteral("[*] \u2013 Quorvane"));
+    setWindowModified(txtDisplay->ShownText() != savedText_);
+}
+
+QString MainWindow::AskFile(FileQuestion question) {
+    if (FileAsker)
+        return FileAsker(question);
+    const QString tapes = QStringLiteral("Quorvane tapes (*.%1);;Text files (*.txt);;All files (*)")
+                              .arg(QString::fromLatin1(FileSuffix));
+    const QString folder = filePath_.isEmpty() ? QString() : QFileInfo(filePath_).absolutePath();
+    switch (question) {
+    case FileQuestion::Open:
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), folder, tapes);
+    case FileQuestion::SaveAs: {
+        QFileDialog dialog(this, QStringLiteral("Save As"),
+                           filePath_.isEmpty() ? folder : filePath_, tapes);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QString::fromLatin1(FileSuffix));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().first()
+                   : QString();
+    }
+    case FileQuestion::ExportPdf: {
+        QFileDialog dialog(this, QStringLiteral("Export as PDF"), folder,
+                           QStringLiteral("PDF files (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().first()
+                   : QString();
+    }
+    }
+    return {};
+}
+
+bool MainWindow::MaybeSave() {
+    // An untitled tape goes silently, as it always has; only a file's tape has changes to lose.
+    if (filePath_.isEmpty() || txtDisplay->ShownText() == savedText_)
+        return true;
+    switch (AskSaveDiscardCancel(
+        this, QStringLiteral("Do you want to save the changes to %1?").arg(Quoted(filePath_)))) {
+    case SaveAnswer::Save:
+        return SaveFile(filePath_);
+    case SaveAnswer::Discard:
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::New() {
+    if (!MaybeSave())
+        return;
+    // The C key's step: a new tape, the memory kept.
+    calculator_.Press(Key::C);
+    filePath_.clear();
+    savedText_.clear();
+    ShowFileState();
+}
+
+void MainWindow::Open() {
+    if (!MaybeSave())
+        return;
+    const QString path = AskFile(FileQuestion::Open);
+    if (!path.isEmpty())
+        LoadFile(path);
+}
+
+bool MainWindow::OpenFile(const QString& path) {
+    return MaybeSave() && LoadFile(path);
+}
+
+bool MainWindow::LoadFile(const QString& path) {
+    TapeFileContent read = ReadTapeFile(path);
+    if (!read.Reason.isEmpty()) {
+        ShowMessageBox(
+            this, QStringLiteral("Quorvane cannot open %1: %2.").arg(Quoted(path), read.Reason));
+        return false;
+    }
+    // A paste of the whole tape: one step, the memory untouched.
+    calculator_.Paste(std::move(read.Content));
+    filePath_ = QFileInfo(path).absoluteFilePath();
+    savedText_ = txtDisplay->ShownText();
+    ShowFileState();
+    return true;
+}
+
+bool MainWindow::Save() {
+    return filePath_.isEmpty() ? SaveAs() : SaveFile(filePath_);
+}
+
+bool MainWindow::SaveAs() {
+    const QString path = AskFile(FileQuestion::SaveAs);
+    return !path.isEmpty() && SaveFile(path);
+}
+
+bool MainWindow::SaveFile(const QString& path) {
+    const std::string& text = txtDisplay->ShownText();
+    const QString reason = WriteTapeFile(
+        path, QByteArray(text.data(), static_cast<qsizetype>(text.size())), FileWriter);
+    if (!reason.isEmpty()) {
+        ShowMessageBox(this,
+                       QStringLiteral("Quorvane cannot save %1: %2.").arg(Quoted(path), reason));
+        return false;
+    }
+    filePath_ = QFileInfo(path).absoluteFilePath();
+    savedText_ = text;
+    ShowFileState();
+    return true;
+}
+
+void MainWindow::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(TapeName());
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!PaintTape(printer, txtDisplay->ShownText(), TapeName(), QDate::currentDate()))
+        ShowMessageBox(this, QStringLiteral("Quorvane cannot print the tape."));
+}
+
+void MainWindow::ExportAsPdf() {
+    const QString path = AskFile(FileQuestion::ExportPdf);
+    if (!path.isEmpty())
+        ExportPdf(path);
+}
+
+bool MainWindow::ExportPdf(const QString& path) {
+    bool painted = false;
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(TapeName());
+        writer.setCreator(QStringLiteral("Quorvane"));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        painted = PaintTape(writer, txtDisplay->ShownText(), TapeName(), QDate::currentDate());
+    }
+    if (!painted) {
+        ShowMessageBox(this, QStringLiteral("Quorvane cannot write the PDF %1.").arg(Quoted(path)));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data && (!DroppedFile(*data).isEmpty() || data->hasText()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data && (!DroppedFile(*data).isEmpty() || data->hasText()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (!data)
+        return;
+    const QString file = DroppedFile(*data);
+    const QString text = file.isEmpty() && data->hasText() ? data->text() : QString();
+    event->acceptProposedAction();
+    // After the drop has ended: a question or a message must not hold up the program the
+    // drag came from.
+    QMetaObject::invokeMethod(
+        this,
+        [this, file, text] {
+            if (!file.isEmpty())
+                OpenFile(file);
+            else
+                PasteText(text);
+        },
+        Qt::QueuedConnection);
+}
+
 void MainWindow::ShowTopics() {
     help_.ShowDefaultTopic(this);
 }
@@ -333,6 +583,8 @@ void MainWindow::Show(const CalcState& state, const ShowParts& parts) {
     if (parts.Tape) {
         tapeText_.Update(state.Entries, parts.TapeFrom);
         txtDisplay->ShowText(tapeText_.Text(), tapeText_.Text().size());
+        if (!filePath_.isEmpty())
+            setWindowModified(txtDisplay->ShownText() != savedText_);
         SpeakCurrentEntry(state, parts);
     }
     if (parts.Status)

@@ -28,4 +28,16 @@ bool AskYesNo(QWidget* owner, const QString& text) {
            QMessageBox::Yes;
 }
 
+SaveAnswer AskSaveDiscardCancel(QWidget* owner, const QString& text) {
+    switch (RunBox(owner, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                   QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel; // Cancel, Escape, or the box closed
+    }
+}
+
 } // namespace quorvane::ui

@@ -72,8 +72,9 @@ TEST(CommandLine, AnswersWithoutADisplay) {
         {{"-v"}, 0, "Quorvane 1.2\n", ""},
         {{"--frobnicate"}, 2, "", "quorvane: unknown option '--frobnicate'\n" + Hint},
         {{"-x"}, 2, "", "quorvane: unknown option '-x'\n" + Hint},
-        {{"notes.txt"}, 2, "", "quorvane: unexpected argument 'notes.txt'\n" + Hint},
+        {{"a.quorvane", "notes.txt"}, 2, "", "quorvane: unexpected argument 'notes.txt'\n" + Hint},
         {{}, 1, "", NoDisplayMessage},
+        {{"notes.txt"}, 1, "", NoDisplayMessage}, // a file to open still needs a window
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());
@@ -593,7 +594,8 @@ TEST(CommandLine, ToolkitOptionsLeaveTheProgramsOwnAnswersAsTheyWere) {
         {{"-reverse", "--version"}, false, 0, "Quorvane 1.2\n", ""},
         {{"--platform=offscreen", "-v"}, false, 0, "Quorvane 1.2\n", ""},
         {{"-qwindowtitle", "notes.txt"}, true, 0, "", ""}, // a title, not a file
-        {{"-reverse", "notes.txt"},
+        {{"-reverse", "notes.txt"}, true, 0, "", ""},      // a file to open
+        {{"-reverse", "a.quorvane", "notes.txt"},
          false,
          2,
          "",
@@ -627,6 +629,32 @@ TEST(CommandLine, ToolkitOptionsLeaveTheProgramsOwnAnswersAsTheyWere) {
     EXPECT_EQ(help.Exit, 0);
     EXPECT_TRUE(help.Out.starts_with("Usage: quorvane [--help | --version]\n")) << help.Out;
     EXPECT_NE(help.Out.find("-platform"), std::string::npos);
+}
+
+TEST(CommandLine, OneArgumentThatIsNoOptionIsTheFileToOpen) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        QString File;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"house.quorvane"}, "house.quorvane"},
+        {{"-reverse", "/tmp/roof estimate.txt"}, "/tmp/roof estimate.txt"},
+        {{"-style", "Fusion", "wall.quorvane"}, "wall.quorvane"},
+        {{"-qwindowtitle", "Sums"}, ""}, // a title, not a file
+        {{"--", "-minus.quorvane"}, "-minus.quorvane"},
+    };
+    for (const Case& c : cases) {
+        QStringList arguments = Arguments(c.Arguments);
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        arguments.prepend(QStringLiteral("quorvane"));
+        const CommandLine line = ParseCommandLine(arguments);
+        EXPECT_TRUE(line.Run);
+        EXPECT_EQ(line.Err, "");
+        EXPECT_EQ(line.File, c.File);
+    }
+    const CommandLine help = ParseCommandLine({QStringLiteral("quorvane"), QStringLiteral("-h")});
+    EXPECT_NE(help.Out.find("quorvane [FILE]"), std::string::npos) << help.Out;
 }
 
 TEST(CommandLine, TheToolkitGetsItsOptionsInTheSpellingItReads) {

@@ -29,6 +29,7 @@ using AboutTest = testing::WidgetTest;
 using HelpPlacesTest = testing::WidgetTest;
 using SplashTest = testing::WidgetTest;
 using WelcomeTest = testing::WidgetTest;
+using OpenAtStartTest = testing::WidgetTest;
 
 using testing::ClickButton;
 using testing::ModalWatch;
@@ -262,6 +263,51 @@ TEST_F(HelpPlacesTest, FoundBesideTheProgramAndInTheInstalledDataFolder) {
     local.close();
     EXPECT_EQ(QFileInfo(help.FindHelp()->absolutePath()).canonicalFilePath(),
               QFileInfo(bin + QStringLiteral("/Quorvane Help")).canonicalFilePath());
+}
+
+// `quorvane FILE`: the file opens once the main window shows, or its message sits on it.
+TEST_F(OpenAtStartTest, TheFileOpensOnceTheMainWindowShows) {
+    Places places;
+    std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
+    const QString file = places.Root.filePath(QStringLiteral("start.quorvane"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("12\r\n+\r\nBetween 1 and 2");
+    }
+    ShellPlaces given = places.Get(10);
+    given.OpenAtStart = file;
+    Shell shell(std::move(given));
+    ModalWatch watch; // nothing to say about a good file
+    shell.Main();
+    QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->isVisible(), SlowMs);
+    QUORVANE_ASSERT_EVENTUALLY(
+        shell.MainWindow()->txtDisplay->ShownText() == "12\r\n+\r\nBetween 1 and 2", SlowMs);
+    EXPECT_EQ(shell.MainWindow()->windowTitle(), "start.quorvane[*] \u2013 Quorvane");
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+}
+
+TEST_F(OpenAtStartTest, AFileThatCannotBeOpenedIsToldOnTheShownWindow) {
+    Places places;
+    std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
+    const QString file = places.Root.filePath(QStringLiteral("nowhere.quorvane"));
+    ShellPlaces given = places.Get(10);
+    given.OpenAtStart = file;
+    Shell shell(std::move(given));
+    ModalWatch watch;
+    QString text;
+    bool windowShown = false;
+    watch.Expect([&](QWidget* modal) {
+        windowShown = shell.MainWindow() && shell.MainWindow()->isVisible() &&
+                      modal->parentWidget() == shell.MainWindow();
+        ClickButton(QStringLiteral("OK"), &text)(modal);
+    });
+    shell.Main();
+    QUORVANE_ASSERT_EVENTUALLY(watch.Handled() == 1, SlowMs);
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(text, QStringLiteral("Quorvane cannot open \"%1\": the file does not exist.")
+                        .arg(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(shell.MainWindow()->windowTitle(), "Quorvane");
 }
 
 } // namespace

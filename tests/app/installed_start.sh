@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs Quorvane into a temporary prefix and starts the installed program under Xvfb: it
-# must map its splash and then its main window, and find its help in the installed data folder.
+# must map its splash and then its main window, find its help in the installed data folder, and
+# open a file named on its command line.
 #   installed_start.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -37,3 +38,16 @@ fi
 grep -q 'windows=2' <<<"$out"
 # Nothing was written into the program's folder.
 test ! -e "$prefix/bin/Quorvane Settings"
+# `quorvane FILE`: the installed program opens the file once its window shows, and the title
+# names it, with no mark of unsaved changes.
+printf '12\r\n+\r\nBetween 1 and 2' >"$prefix/house.quorvane"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$1" "$2" &
+    program=$!
+    status=0
+    timeout 20 xdotool search --sync --name "^house\.quorvane .+ Quorvane$" >/dev/null || status=1
+    kill "$program"
+    wait "$program" || true
+    exit "$status"' opener "$prefix/bin/quorvane" "$prefix/house.quorvane" ||
+    { echo "quorvane FILE did not show the file's window" >&2; exit 1; }
+echo "quorvane FILE: the window names house.quorvane"

@@ -293,16 +293,18 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
     QStringList top;
     for (QAction* a : w.menuBar->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&View", "&Copy", "&Paste", "&Help"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&View", "&Copy", "&Paste", "&Help"}));
+    EXPECT_EQ(w.menuBar->actions().at(0)->menu(), w.mnuFile);
+    EXPECT_EQ(w.menuBar->actions().at(1)->menu(), w.mnuEdit);
     EXPECT_EQ(w.mnuCopy->menu(), nullptr);
     EXPECT_EQ(w.mnuPaste->menu(), nullptr);
-    QMenu* view = w.menuBar->actions().at(0)->menu();
+    QMenu* view = w.menuBar->actions().at(2)->menu();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->actions().size(), 1);
     EXPECT_EQ(view->actions().at(0), w.mnuBreakdown);
     EXPECT_EQ(w.mnuBreakdown->text(), "Range &Breakdown");
     EXPECT_EQ(w.mnuBreakdown->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
-    QMenu* help = w.menuBar->actions().at(3)->menu();
+    QMenu* help = w.menuBar->actions().at(5)->menu();
     ASSERT_NE(help, nullptr);
     QStringList entries;
     for (QAction* a : help->actions())

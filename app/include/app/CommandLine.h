@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <string>
@@ -14,10 +15,12 @@ struct CommandLine {
     int ExitCode = 0; // when not
     std::string Out;  // text for standard output
     std::string Err;  // text for standard error
+    QString File;     // a file to open once the main window shows; empty for none
 };
 
-// Reads the arguments (the program's name first): --help and --version answer and end, an
-// unknown option or an argument ends with a message and exit status 2. The toolkit's own
+// Reads the arguments (the program's name first): --help and --version answer and end, one
+// argument that is no option is a file to open, an unknown option or a second file ends with a
+// message and exit status 2. The toolkit's own
 // options (-platform, -display, -style, -reverse and the rest Qt documents) are taken in the
 // spellings "-name value", "--name value", "-name=value" and "--name=value" and left for the
 // toolkit; one that needs a value and has none ends with status 2. Needs no display.

@@ -28,6 +28,8 @@ struct ShellPlaces {
     std::filesystem::path ConfigFolder;
     QStringList HelpFolders;
     int SplashInterval = 2000; // ms
+    // A file to open once the main window shows (from the command line); empty for none.
+    QString OpenAtStart;
 };
 
 // The application shell: start-up through the splash, the first-run welcome and the About

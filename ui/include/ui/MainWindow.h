@@ -6,6 +6,7 @@
 #include "presentation/TapeRender.h"
 #include "ui/HelpSystem.h"
 #include "ui/StatusLine.h"
+#include "ui/TapeFile.h"
 
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QMenuBar;
 class QAction;
@@ -53,6 +55,23 @@ public:
     // Opens Correct Entry for the entry at `index`; false for an "=" or a solution, which are
     // results, and on Cancel.
     bool CorrectEntryAt(std::size_t index);
+    // Files. New, Open and a drop of a file first ask about unsaved changes to a tape that has
+    // a file, and each is one step of the history; a file's errors are shown in a message
+    // box that names the file and the reason.
+    void New();
+    void Open(); // asks for the file
+    bool OpenFile(const QString& path);
+    bool Save(); // Save As for an untitled tape
+    bool SaveAs();
+    bool SaveFile(const QString& path);
+    void Print();
+    void ExportAsPdf(); // asks for the file
+    bool ExportPdf(const QString& path);
+    // The file the tape came from or went to; empty for an untitled tape.
+    const QString& FilePath() const { return filePath_; }
+    // The tape's name on paper: its file's, or "Untitled".
+    QString TapeName() const;
+
     void ShowTopics();
     void ShowGettingStarted();
     // Opens the Range Breakdown window, or brings it up, leaving the keyboard here.
@@ -73,9 +92,18 @@ public:
     StatusLine* lblStatus = nullptr;
     QMenuBar* menuBar = nullptr;
     QAction* mnuBreakdown = nullptr;
+    QMenu* mnuFile = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuExportPdf = nullptr;
+    QAction* mnuQuit = nullptr;
+    QMenu* mnuEdit = nullptr;
     QAction* mnuCopy = nullptr;
     QAction* mnuPaste = nullptr;
-    QAction* actUndo = nullptr; // keyboard chords only, not on the menu bar
+    QAction* actUndo = nullptr; // on the Edit menu
     QAction* actRedo = nullptr;
     QAction* mnuCorrectEntry = nullptr;
     QAction* mnuTopics = nullptr;
@@ -87,6 +115,11 @@ public:
     std::function<std::optional<std::string>(int)> MarginAsker;
     // Hook for tests: replaces the correction dialog (the entry, whether it is a sign).
     std::function<std::optional<CalcEntry>(const CalcEntry&, bool)> CorrectionAsker;
+    // Hooks for tests: replace the file dialogs (an empty answer cancels) and the plain write
+    // of a save.
+    enum class FileQuestion { Open, SaveAs, ExportPdf };
+    std::function<QString(FileQuestion)> FileAsker;
+    TapeWriter FileWriter;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +127,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QMenuBar* BuildMenus();
@@ -103,6 +139,12 @@ private:
     // After the tape changed: has a screen reader say the new current entry.
     void SpeakCurrentEntry(const CalcState& state, const ShowParts& parts);
     void ApplyIndicatorPalette();
+    QString AskFile(FileQuestion question);
+    // Whatever the user chose about unsaved changes; false to stop (Cancel, or a failed save).
+    bool MaybeSave();
+    bool LoadFile(const QString& path);
+    // The title, with the file's name and its mark of unsaved changes.
+    void ShowFileState();
 
     CalcEngine calculator_;
     // The key a typed character is running, which the screen reader has just echoed itself.
@@ -114,6 +156,9 @@ private:
     HelpSystem help_;
     // Made on first opening; while it is hidden nothing is computed for it.
     BreakdownWindow* breakdown_ = nullptr;
+    QString filePath_;
+    // The text of the file as last opened or saved, to tell whether the tape has changed since.
+    std::string savedText_;
 };
 
 } // namespace quorvane::ui

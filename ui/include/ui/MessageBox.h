@@ -12,4 +12,8 @@ void ShowMessageBox(QWidget* owner, const QString& text);
 // The same box with Yes (the default) and No; true for Yes.
 bool AskYesNo(QWidget* owner, const QString& text);
 
+// The same box with Save (the default), Discard and Cancel.
+enum class SaveAnswer { Save, Discard, Cancel };
+SaveAnswer AskSaveDiscardCancel(QWidget* owner, const QString& text);
+
 } // namespace quorvane::ui

@@ -1,0 +1,564 @@
+#include "presentation/TapeReader.h"
+#include "support/ModalWatch.h"
+#include "support/WidgetTest.h"
+#include "ui/MainWindow.h"
+#include "ui/TapeBox.h"
+#include "ui/TapeFile.h"
+#include "ui/TapePrint.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorvane::ui {
+namespace {
+
+using FileTest = quorvane::testing::WidgetTest;
+using quorvane::testing::ClickButton;
+using quorvane::testing::ModalWatch;
+
+QByteArray Bytes(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// What a user can see and take back: the tape, the title and the undo steps.
+struct Looks {
+    std::string Tape;
+    QString Title;
+    bool Modified;
+    std::size_t Undoable;
+    std::size_t Steps;
+    bool operator==(const Looks&) const = default;
+};
+Looks LooksOf(const MainWindow& w) {
+    return {w.txtDisplay->ShownText(), w.windowTitle(), w.isWindowModified(),
+            w.Calc().Steps().UndoSteps(), w.Calc().Steps().Steps()};
+}
+
+void Type(MainWindow& w, const QString& keys) {
+    QTest::keyClicks(&w, keys);
+}
+
+TEST_F(FileTest, SaveThenOpenRoundTripsByteForByteAndTheBytesAreCopys) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("house.quorvane"));
+    MainWindow w({});
+    w.show();
+    // Exact, approximate and range numbers, a possible sign and a range solution.
+    Type(w, QStringLiteral("12.5+"));
+    w.PasteText(QStringLiteral("Between 1 and 2"));
+    Type(w, QStringLiteral("*3="));
+    ASSERT_TRUE(w.SaveFile(path));
+    const std::string shown = w.txtDisplay->ShownText();
+    EXPECT_EQ(ReadAll(path), Bytes(shown));
+    EXPECT_NE(shown.find("\r\n"), std::string::npos);
+    EXPECT_EQ(w.windowTitle(), "house.quorvane[*] \u2013 Quorvane");
+    EXPECT_FALSE(w.isWindowModified());
+
+    QUORVANE_SKIP_WITHOUT_CLIPBOARD();
+    w.Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8(), ReadAll(path));
+
+    MainWindow other({});
+    other.show();
+    ASSERT_TRUE(other.OpenFile(path));
+    EXPECT_EQ(other.txtDisplay->ShownText(), shown);
+    const QString again = dir.filePath(QStringLiteral("again.quorvane"));
+    ASSERT_TRUE(other.SaveFile(again));
+    EXPECT_EQ(ReadAll(again), ReadAll(path));
+}
+
+TEST_F(FileTest, OpenIsOneUndoStepAndKeepsTheMemory) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.txt"));
+    WriteAll(path, "5\n+\n3\n"); // any text the paste reader reads, LF lines too
+    MainWindow w({});
+    w.show();
+    Type(w, QStringLiteral("7"));
+    w.RunKey(Key::MS);
+    const std::string before = w.txtDisplay->ShownText();
+    const std::size_t steps = w.Calc().Steps().UndoSteps();
+    ASSERT_TRUE(w.OpenFile(path));
+    EXPECT_EQ(w.txtDisplay->ShownText(), "5\r\n+\r\n3");
+    EXPECT_EQ(w.Calc().Steps().UndoSteps(), steps + 1);
+    EXPECT_EQ(w.txtMemoryUsed->text(), "M");
+    EXPECT_FALSE(w.isWindowModified());
+    w.Undo();
+    EXPECT_EQ(w.txtDisplay->ShownText(), before);
+    EXPECT_TRUE(w.isWindowModified());
+    w.Redo();
+    EXPECT_FALSE(w.isWindowModified());
+}
+
+TEST_F(FileTest, OneNumberOpensAsATapeOfThatNumber) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("n.quorvane"));
+    WriteAll(path, "Approximately 2 (+-10%)\r\n");
+    MainWindow w({});
+    w.show();
+    Type(w, QStringLiteral("1+4"));
+    ASSERT_TRUE(w.OpenFile(path));
+    EXPECT_EQ(w.txtDisplay->ShownText(), "Approximately 2 (+-10%)");
+}
+
+TEST_F(FileTest, NewIsOneStepKeepsTheMemoryAndMakesTheTapeUntitled) {
+    QTemporaryDir dir;
+    MainWindow w({});
+    w.show();
+    Type(w, QStringLiteral("4+5"));
+    w.RunKey(Key::MS);
+    ASSERT_TRUE(w.SaveFile(dir.filePath(QStringLiteral("a.quorvane"))));
+    const std::size_t steps = w.Calc().Steps().UndoSteps();
+    w.New();
+    EXPECT_EQ(w.txtDisplay->ShownText(), "0");
+    EXPECT_EQ(w.windowTitle(), "Quorvane");
+    EXPECT_EQ(w.FilePath(), "");
+    EXPECT_EQ(w.txtMemoryUsed->text(), "M");
+    EXPECT_EQ(w.Calc().Steps().UndoSteps(), steps + 1);
+    w.Undo();
+    EXPECT_EQ(w.txtDisplay->ShownText(), "4\r\n+\r\n5");
+}
+
+TEST_F(FileTest, BadFilesAreRefusedWithTheReasonAndChangeNothing) {
+    QTemporaryDir dir;
+    const auto file = [&dir](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    // A tape with one entry more than the tape holds.
+    std::string tooLong = "1\r\n";
+    for (int i = 1; i < CalcState::MaxEntries / 2 + 1; ++i)
+        tooLong += "+\r\n1\r\n";
+    struct Case {
+        QString Path;
+        QString Reason;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("missing.quorvane")), "the file does not exist"},
+        {dir.path(), "it is a folder, not a file"},
+        {file("binary.quorvane", QByteArray("5\r\n+\0\r\n3\r\n", 10)), "it is not a text file"},
+        {file("latin1.quorvane", QByteArray("5 \xe9t\xe9\r\n")), "it is not a text file"},
+        {file("huge.quorvane", QByteArray(qsizetype(MaxPastedBytes) + 1, '1')),
+         "it is larger than 4 MiB, more than a tape can hold"},
+        {file("words.quorvane", "twelve\r\n"),
+         "it holds no number or calculation that Quorvane can read"},
+        {file("empty.quorvane", ""), "it holds no number or calculation that Quorvane can read"},
+        {file("long.quorvane", Bytes(tooLong)),
+         "its calculation has more entries than the tape can hold"},
+        {"/proc/self/mem", "it is not a text file"},
+    };
+    MainWindow w({});
+    w.show();
+    Type(w, QStringLiteral("8-2"));
+    ASSERT_TRUE(w.SaveFile(dir.filePath(QStringLiteral("good.quorvane"))));
+    Type(w, QStringLiteral("1"));
+    const Looks before = LooksOf(w);
+    ASSERT_TRUE(before.Modified);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path.toStdString());
+        ModalWatch watch;
+        QString text, title;
+        // The unsaved-changes question comes first: Discard lets the open go on.
+        watch.Expect(ClickButton(QStringLiteral("Discard")));
+        watch.Expect(ClickButton(QStringLiteral("OK"), &text, &title));
+        EXPECT_FALSE(w.OpenFile(c.Path));
+        EXPECT_EQ(watch.Handled(), 2);
+        EXPECT_EQ(title, "Quorvane");
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("Quorvane cannot open \"%1\": ").arg(QDir::toNativeSeparators(c.Path))))
+            << text.toStdString();
+        if (c.Path != "/proc/self/mem") {
+            EXPECT_EQ(text, QStringLiteral("Quorvane cannot open \"%1\": %2.")
+                                .arg(QDir::toNativeSeparators(c.Path), c.Reason));
+        }
+        EXPECT_TRUE(LooksOf(w) == before);
+        EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+    }
+}
+
+TEST_F(FileTest, UnreadableFileIsRefusedWithTheSystemsReason) {
+    // Root reads whatever the permissions say; a file that cannot be read at all is a write-only
+    // device's file under /proc.
+    const QString path = QStringLiteral("/proc/self/clear_refs");
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << "no " << path.toStdString();
+    MainWindow w({});
+    w.show();
+    const Looks before = LooksOf(w);
+    ModalWatch watch;
+    QString text;
+    watch.Expect(ClickButton(QStringLiteral("OK"), &text));
+    EXPECT_FALSE(w.OpenFile(path));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Quorvane cannot open \"/proc/self/clear_refs\": ")))
+        << text.toStdString();
+    EXPECT_TRUE(LooksOf(w) == before);
+}
+
+TEST_F(FileTest, AFailedSaveLeavesTheOldFileWholeAndTheTapeAsItWas) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.quorvane"));
+    MainWindow w({});
+    w.show();
+    Type(w, QStringLiteral("100+20"));
+    ASSERT_TRUE(w.SaveFile(path));
+    const QByteArray old = ReadAll(path);
+    Type(w, QStringLiteral("*3"));
+    WriteAll(dir.filePath(QStringLiteral("plain")), "a file, not a folder");
+
+    struct Case {
+        const char* What;
+        QString Path;
+        TapeWriter Writer;
+        QString Watched; // the file that must stay whole
+    };
+    const Case cases[] = {
+        {"a folder that is gone", dir.filePath(QStringLiteral("gone/t.quorvane")), {}, path},
+        {"a parent that is a file", dir.filePath(QStringLiteral("plain/t.quorvane")), {}, path},
+        {"a place under /proc", QStringLiteral("/proc/self/t.quorvane"), {}, path},
+        // A full disk: half the text goes out, then the write fails.
+        {"a full disk", path,
+         [](QIODevice& device, const QByteArray& bytes) {
+             device.write(bytes.left(bytes.size() / 2));
+             return false;
+         },
+         path},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        w.FileWriter = c.Writer;
+        const Looks before = LooksOf(w);
+        ModalWatch watch;
+        QString text, title;
+        watch.Expect(ClickButton(QStringLiteral("OK"), &text, &title));
+        EXPECT_FALSE(w.SaveFile(c.Path));
+        EXPECT_EQ(watch.Handled(), 1);
+        EXPECT_EQ(title, "Quorvane");
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("Quorvane cannot save \"%1\": ").arg(QDir::toNativeSeparators(c.Path))))
+            << text.toStdString();
+        EXPECT_GT(text.size(), QStringLiteral("Quorvane cannot save \"%1\": .").arg(c.Path).size());
+        EXPECT_EQ(ReadAll(c.Watched), old);
+        EXPECT_FALSE(QFileInfo::exists(c.Path) && c.Path != path);
+        EXPECT_TRUE(LooksOf(w) == before);
+        EXPECT_EQ(w.FilePath(), QFileInfo(path).absoluteFilePath());
+        // No temporary file is left beside the old one.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+}
+
+TEST_F(FileTest, TheTitleNamesTheFileAndMarksUnsavedChanges) {
+    QTemporaryDir dir;
+    MainWindow w({});
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Quorvane");
+    Type(w, QStringLiteral("3"));
+    EXPECT_EQ(w.windowTitle(), "Quorvane");
+    EXPECT_FALSE(w.isWindowModified());
+    ASSERT_TRUE(w.SaveFile(dir.filePath(QStringLiteral("roof.quorvane"))));
+    EXPECT_EQ(w.windowTitle(), "roof.quorvane[*] \u2013 Quorvane");
+    EXPECT_FALSE(w.isWindowModified());
+    Type(w, QStringLiteral("+"));
+    EXPECT_TRUE(w.isWindowModified());
+    // Back to the saved tape: nothing left to save.
+    w.Undo();
+    EXPECT_FALSE(w.isWindowModified());
+    // The memory is not in the file.
+    w.RunKey(Key::MS);
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_EQ(w.TapeName(), "roof.quorvane");
+}
+
+// A file's tape with a change, for the unsaved-changes question.
+struct ChangedFile {
+    QTemporaryDir Dir;
+    QString Path = Dir.filePath(QStringLiteral("wall.quorvane"));
+    QString Other = Dir.filePath(QStringLiteral("other.quorvane"));
+    ChangedFile(MainWindow& w) {
+        WriteAll(Other, "9\r\n");
+        Type(w, QStringLiteral("2+2"));
+        EXPECT_TRUE(w.SaveFile(Path));
+        Type(w, QStringLiteral("*3"));
+    }
+};
+
+TEST_F(FileTest, TheUnsavedChangesQuestionWithEachAnswer) {
+    enum class Action { Close, New, Open };
+    for (Action action : {Action::Close, Action::New, Action::Open}) {
+        for (const char* answer : {"Save", "Discard", "Cancel"}) {
+            SCOPED_TRACE(std::string(answer) + " on " + std::to_string(int(action)));
+            auto w = std::make_unique<MainWindow>(QStringList{});
+            w->show();
+            ChangedFile f(*w);
+            const QByteArray saved = ReadAll(f.Path);
+            const std::string changed = w->txtDisplay->ShownText();
+            ModalWatch watch;
+            QString text;
+            watch.Expect(ClickButton(QString::fromLatin1(answer), &text));
+            bool went = false;
+            switch (action) {
+            case Action::Close:
+                went = w->close();
+                break;
+            case Action::New:
+                w->New();
+                went = w->FilePath().isEmpty();
+                break;
+            case Action::Open:
+                went = w->OpenFile(f.Other);
+                break;
+            }
+            EXPECT_EQ(watch.Handled(), 1);
+            EXPECT_EQ(text, QStringLiteral("Do you want to save the changes to \"%1\"?")
+                                .arg(QDir::toNativeSeparators(f.Path)));
+            const bool cancel = std::string(answer) == "Cancel";
+            EXPECT_EQ(went, !cancel);
+            EXPECT_EQ(ReadAll(f.Path), std::string(answer) == "Save" ? Bytes(changed) : saved);
+            if (cancel) {
+                EXPECT_EQ(w->txtDisplay->ShownText(), changed);
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_TRUE(w->isWindowModified());
+            }
+            if (action == Action::Open && !cancel) {
+                EXPECT_EQ(w->txtDisplay->ShownText(), "9");
+            }
+            EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+        }
+    }
+}
+
+TEST_F(FileTest, AnUntitledOrUnchangedTapeGoesWithoutAQuestion) {
+    QTemporaryDir dir;
+    ModalWatch watch; // no handler: any question fails the test
+    {
+        MainWindow w({});
+        w.show();
+        Type(w, QStringLiteral("5+6"));
+        w.New();
+        Type(w, QStringLiteral("7"));
+        EXPECT_TRUE(w.close());
+    }
+    {
+        MainWindow w({});
+        w.show();
+        Type(w, QStringLiteral("5+6"));
+        ASSERT_TRUE(w.SaveFile(dir.filePath(QStringLiteral("s.quorvane"))));
+        w.New();
+        EXPECT_TRUE(w.close());
+    }
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+}
+
+TEST_F(FileTest, SaveOpenAndSaveAsAskForTheFileAndCancelDoesNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("asked.quorvane"));
+    MainWindow w({});
+    w.show();
+    QString answer;
+    std::vector<MainWindow::FileQuestion> asked;
+    w.FileAsker = [&](MainWindow::FileQuestion question) {
+        asked.push_back(question);
+        return answer;
+    };
+    Type(w, QStringLiteral("6*7"));
+    w.mnuSave->trigger(); // untitled: Save is Save As, and the user cancels
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(w.windowTitle(), "Quorvane");
+    answer = path;
+    w.mnuSave->trigger();
+    EXPECT_EQ(ReadAll(path), "6\r\n*\r\n7");
+    Type(w, QStringLiteral("="));
+    w.mnuSave->trigger(); // titled: no question
+    EXPECT_EQ(ReadAll(path), Bytes(w.txtDisplay->ShownText()));
+    w.mnuNew->trigger();
+    w.mnuOpen->trigger();
+    EXPECT_EQ(ReadAll(path), Bytes(w.txtDisplay->ShownText()));
+    EXPECT_EQ(asked, (std::vector<MainWindow::FileQuestion>{MainWindow::FileQuestion::SaveAs,
+                                                            MainWindow::FileQuestion::SaveAs,
+                                                            MainWindow::FileQuestion::Open}));
+}
+
+TEST_F(FileTest, DroppingAFileOpensItAndDroppingTextPastesIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dropped.quorvane"));
+    WriteAll(path, "1\r\n-\r\n2.5");
+    MainWindow w({});
+    w.show();
+    const auto drop = [&w](QMimeData& data, QWidget* target) {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &dropped);
+        EXPECT_TRUE(dropped.isAccepted());
+    };
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(path)});
+    file.setText(QStringLiteral("ignored, the file wins"));
+    drop(file, &w);
+    QUORVANE_ASSERT_EVENTUALLY(w.txtDisplay->ShownText() == "1\r\n-\r\n2.5", 5000);
+    EXPECT_EQ(w.FilePath(), QFileInfo(path).absoluteFilePath());
+
+    QMimeData text;
+    text.setText(QStringLiteral("Between 3 and 4"));
+    drop(text, &w);
+    QUORVANE_ASSERT_EVENTUALLY(w.txtDisplay->ShownText() == "1\r\n-\r\nBetween 3 and 4", 5000);
+    EXPECT_TRUE(w.isWindowModified());
+
+    // The tape box sends drops on to the window rather than taking them itself.
+    EXPECT_FALSE(w.txtDisplay->viewport()->acceptDrops());
+    EXPECT_TRUE(w.acceptDrops());
+}
+
+TEST_F(FileTest, ExportAsPdfHoldsEveryTapeLineInOrder) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    MainWindow w({});
+    w.show();
+    // A tape of several pages, with range solutions in five lines.
+    std::string text;
+    for (int i = 0; i < 60; ++i) {
+        w.PasteText(QStringLiteral("Between %1 and %2").arg(i + 1).arg(i + 3));
+        Type(w, QStringLiteral("+7="));
+    }
+    ASSERT_TRUE(w.SaveFile(dir.filePath(QStringLiteral("pages.quorvane"))));
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    w.FileAsker = [&](MainWindow::FileQuestion question) {
+        EXPECT_EQ(question, MainWindow::FileQuestion::ExportPdf);
+        return pdf;
+    };
+    w.mnuExportPdf->trigger();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess run;
+    run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QString got = QString::fromUtf8(run.readAllStandardOutput());
+    QStringList lines = QString::fromStdString(w.txtDisplay->ShownText()).split("\r\n");
+    ASSERT_GT(lines.size(), 200);
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        const qsizetype found = got.indexOf(line.trimmed(), at);
+        ASSERT_GE(found, 0) << "missing after " << at << ": " << line.toStdString();
+        at = found + line.trimmed().size();
+    }
+    EXPECT_TRUE(got.contains(QStringLiteral("pages.quorvane")));
+    EXPECT_TRUE(got.contains(QStringLiteral("Page 1 of ")));
+    EXPECT_FALSE(got.contains(QStringLiteral("Page 1 of 1\n")));
+
+    // A PDF that cannot be written is refused with a message.
+    ModalWatch watch;
+    QString message;
+    watch.Expect(ClickButton(QStringLiteral("OK"), &message));
+    EXPECT_FALSE(w.ExportPdf(dir.filePath(QStringLiteral("gone/x.pdf"))));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Quorvane cannot write the PDF")));
+}
+
+TEST_F(FileTest, PrintAsksWithQtsPrintDialogAndCancelPrintsNothing) {
+    MainWindow w({});
+    w.show();
+    Type(w, QStringLiteral("2+2"));
+    const Looks before = LooksOf(w);
+    ModalWatch watch;
+    bool printDialog = false;
+    watch.Expect([&](QWidget* modal) {
+        printDialog = qobject_cast<QPrintDialog*>(modal) != nullptr;
+        static_cast<QDialog*>(modal)->reject();
+    });
+    w.mnuPrint->trigger();
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_TRUE(printDialog);
+    EXPECT_TRUE(LooksOf(w) == before);
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+}
+
+TEST_F(FileTest, APrintoutHasAHeaderAndEveryLineOnNumberedPages) {
+    // What Print paints, on a PDF printer: no printer needs to be installed.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    std::string tape = "1";
+    for (int i = 2; i <= 150; ++i)
+        tape += "\r\n+\r\n" + std::to_string(i);
+    ASSERT_TRUE(PaintTape(printer, tape, QStringLiteral("Untitled"), QDate(2026, 12, 13)));
+    QProcess run;
+    run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QString got = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_TRUE(got.contains(QStringLiteral("Untitled")));
+    EXPECT_TRUE(got.contains(QLocale().toString(QDate(2026, 12, 13), QLocale::LongFormat)));
+    const int pages = int(got.count(QLatin1Char('\f')));
+    ASSERT_GT(pages, 1);
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_TRUE(got.contains(PageFooter(p, pages))) << p;
+    qsizetype at = 0;
+    for (int i = 1; i <= 150; ++i) {
+        const QRegularExpression line(QStringLiteral("(^|\\n)\\s*%1\\s*\\n").arg(i));
+        const QRegularExpressionMatch found = line.match(got, at);
+        ASSERT_TRUE(found.hasMatch()) << i;
+        at = found.capturedEnd() - 1;
+    }
+}
+
+TEST_F(FileTest, TheMenusCarryTheFileAndEditCommandsWithTheirKeys) {
+    MainWindow w({});
+    QStringList entries;
+    for (QAction* a : w.mnuFile->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-")
+                                     : a->text() + QLatin1Char('|') + a->shortcut().toString());
+    EXPECT_EQ(entries, (QStringList{"&New|Ctrl+N", "&Open\u2026|Ctrl+O", "&Save|Ctrl+S",
+                                    "Save &As\u2026|Ctrl+Shift+S", "&Print\u2026|Ctrl+P",
+                                    "&Export as PDF\u2026|", "-", "&Quit|Ctrl+Q"}));
+    entries.clear();
+    for (QAction* a : w.mnuEdit->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(entries, (QStringList{"actUndo", "actRedo", "-", "mnuCorrectEntry"}));
+    EXPECT_EQ(w.mnuCorrectEntry->text(), "Correct Entry\u2026");
+    EXPECT_EQ(w.mnuCorrectEntry->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(w.actRedo->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(w.isVisible());
+}
+
+} // namespace
+} // namespace quorvane::ui

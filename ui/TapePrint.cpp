@@ -1,0 +1,70 @@
+#include "ui/TapePrint.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace quorvane::ui {
+namespace {
+
+QStringList LinesOf(const std::string& text) {
+    QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
+    // The text ends with a line break, not with an empty line.
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+QString PageFooter(int page, int pages) {
+    return QStringLiteral("Page %1 of %2").arg(page).arg(pages);
+}
+
+bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QString& name,
+               const QDate& date) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const QStringList lines = LinesOf(tapeText);
+    QFont body = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    body.setPointSizeF(10);
+    QFont header = body;
+    header.setBold(true);
+    painter.setFont(body);
+    const QFontMetrics metrics(body, &device);
+    const int line = metrics.lineSpacing();
+    // The painter's coordinates start at the printable area's corner.
+    const QRect page(QPoint(0, 0),
+                     device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+    const int top = 3 * line;    // the header and a blank line
+    const int bottom = 2 * line; // a blank line and the page number
+    const int perPage = std::max(1, (page.height() - top - bottom) / line);
+    const int pages = std::max(1, int((lines.size() + perPage - 1) / perPage));
+    const QString dateText = QLocale().toString(date, QLocale::LongFormat);
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0 && !device.newPage())
+            return false;
+        painter.setFont(header);
+        painter.drawText(QRect(0, 0, page.width(), line), Qt::AlignLeft | Qt::AlignVCenter, name);
+        painter.drawText(QRect(0, 0, page.width(), line), Qt::AlignRight | Qt::AlignVCenter,
+                         dateText);
+        painter.drawLine(0, line + line / 2, page.width(), line + line / 2);
+        painter.setFont(body);
+        const int first = p * perPage;
+        const int last = std::min(int(lines.size()), first + perPage);
+        for (int i = first; i < last; ++i)
+            painter.drawText(QRect(0, top + (i - first) * line, page.width(), line),
+                             Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+        painter.drawText(QRect(0, page.height() - line, page.width(), line), Qt::AlignHCenter,
+                         PageFooter(p + 1, pages));
+    }
+    return painter.end();
+}
+
+} // namespace quorvane::ui

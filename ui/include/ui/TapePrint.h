@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <string>
+
+class QPagedPaintDevice;
+
+namespace quorvane::ui {
+
+// The tape on paper: every line as the tape box shows it, under a header with the file's name
+// and the date, with the page's number and the count of pages at its foot. False when the
+// device cannot be painted on (a PDF that cannot be written, say).
+bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QString& name,
+               const QDate& date);
+
+// The words at a page's foot, "Page 2 of 5".
+QString PageFooter(int page, int pages);
+
+} // namespace quorvane::ui
