@@ -124,7 +124,12 @@ TEST_F(BreakdownWindowTest, TableReadsTheSameFiguresAsTheChart) {
     w.ShowBreakdown();
     BreakdownWindow* b = w.Breakdown();
     ASSERT_NE(b, nullptr);
-    b->SettleAll();
+    ASSERT_NE(b->Breakdown(), nullptr);
+    // Only the widest are worked out at once; the rest follow while the keys rest.
+    EXPECT_FALSE(b->Breakdown()->Complete());
+    EXPECT_TRUE(b->Rows().back().Gain == "pending");
+    QUORVANE_ASSERT_EVENTUALLY(b->Breakdown()->Complete(), 5000);
+    EXPECT_NE(b->Rows().back().Gain, "pending");
     const ChartContent& chart = b->picChart->Content();
     ASSERT_TRUE(chart.Marks);
     const int rows = b->tblItems->model()->rowCount();
