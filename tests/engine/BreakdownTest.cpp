@@ -216,6 +216,26 @@ TEST(RangeBreakdown, HandWorkedExamples) {
     }
 }
 
+// A pasted tape may hold a solution its calculation cannot give: here the divisor's range holds
+// zero, so every solve of it fails and every item is unbounded.
+TEST(RangeBreakdown, AFailingSolveMakesItemsUnbounded) {
+    Rig rig;
+    rig.Paste("Approximately 8 (+-10%)\r\nPossibly /\r\nBetween -1 and 1\r\n=\r\nBetween 1 and 2");
+    auto calc = LatestRangeCalculation(rig.State().Entries);
+    ASSERT_TRUE(calc);
+    EXPECT_EQ(calc->Items, (std::vector<int>{0, 1, 2}));
+    RangeBreakdown breakdown(rig.State().Entries, *calc);
+    ASSERT_EQ(breakdown.Items().size(), 3u);
+    for (const ItemFigures& item : breakdown.Items()) {
+        EXPECT_TRUE(item.Unbounded);
+        EXPECT_TRUE(item.Settled);
+    }
+    // Unbounded items keep their tape order among themselves.
+    EXPECT_EQ(breakdown.Items()[0].Entry, 0);
+    EXPECT_EQ(breakdown.Items()[2].Entry, 2);
+    EXPECT_EQ(ExpectAgreesWithPlainSolve(rig.State().Entries, false), 3u);
+}
+
 // Random calculations of uncertain numbers, negative ones and divisors whose range may hold
 // zero among them, with possible signs, continuing from earlier solutions.
 TEST(RangeBreakdown, AgreesWithThePlainSolveOnRandomCalculations) {
