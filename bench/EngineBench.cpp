@@ -251,6 +251,41 @@ void BM_BreakdownReady(benchmark::State& state) {
 }
 BENCHMARK(BM_BreakdownReady)->Arg(1000)->Arg(16384)->Unit(benchmark::kMillisecond);
 
+// The hardest order for settling: the widest ranges come first, so each of the twenty settled
+// at once re-folds nearly the whole calculation, twice.
+void BM_BreakdownReadyWidestFirst(benchmark::State& state) {
+    const int numbers = static_cast<int>(state.range(0));
+    std::vector<CalcEntry> entries;
+    for (int k = 0; k < numbers; ++k) {
+        if (k > 0) {
+            CalcEntry sign = FreshEntry();
+            sign.Sign = k % 3 == 0 ? '-' : '+';
+            sign.Definitely = k % 5 != 0;
+            entries.push_back(sign);
+        }
+        CalcEntry number = FreshEntry();
+        number.Exactly = false;
+        number.Between = true;
+        number.XText = ComputedNumberText(10.0 + k % 7);
+        number.YText = ComputedNumberText(10.0 + k % 7 + (numbers - k) * 0.01);
+        entries.push_back(number);
+    }
+    RangeCalculation calc;
+    calc.Equals = static_cast<int>(entries.size());
+    CalcEntry equals = FreshEntry();
+    equals.Sign = '=';
+    entries.push_back(equals);
+    entries.push_back(SolvePinned(entries, calc, {}).Result);
+    int firstSettled = 0;
+    for (auto _ : state) {
+        RangeBreakdown breakdown(entries, *LatestRangeCalculation(entries));
+        firstSettled = breakdown.Items().front().Entry;
+        benchmark::DoNotOptimize(breakdown.Items().data());
+    }
+    state.counters["widest_at_entry"] = double(firstSettled);
+}
+BENCHMARK(BM_BreakdownReadyWidestFirst)->Arg(1000)->Arg(16384)->Unit(benchmark::kMillisecond);
+
 // Settling 20 more items by the plain solve, as the window does on each idle turn.
 void BM_BreakdownSettleTwenty(benchmark::State& state) {
     const std::vector<CalcEntry> entries = UncertainCalculation(static_cast<int>(state.range(0)));

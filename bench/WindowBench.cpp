@@ -3,6 +3,9 @@
 // and the repaint), with its percentiles. Run offscreen or under Xvfb:
 // Then a full tape's paste, C and undo, and the opening of a full tape's file.
 //   bench_window [--sizes 1000,10000,32767] [--keys 400] [--paste-rounds 5] [--open-rounds 5]
+//                [--breakdown open|closed]
+// With --breakdown the tape ends in a range solution of all but its last few entries, then
+// "+ 5", and the Range Breakdown window is open or closed while the keys are measured.
 #include "BenchSupport.h"
 #include "ui/MainWindow.h"
 #include "ui/TapeBox.h"
@@ -82,6 +85,7 @@ int main(int argc, char* argv[]) {
     int keys = 400;
     int pasteRounds = 5;
     int openRounds = 5;
+    std::string breakdown; // empty: the plain tape, without a solution
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--keys") == 0)
             keys = std::atoi(argv[i + 1]);
@@ -89,21 +93,36 @@ int main(int argc, char* argv[]) {
             pasteRounds = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--open-rounds") == 0)
             openRounds = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--breakdown") == 0)
+            breakdown = argv[i + 1];
         if (std::strcmp(argv[i], "--sizes") == 0) {
             sizes.clear();
             for (const QString& s : QString::fromLatin1(argv[i + 1]).split(QLatin1Char(',')))
                 sizes.push_back(s.toInt());
         }
     }
-    std::printf("platform %s; %d keys a size (a digit, Back, +, CE in turn)\n",
-                qPrintable(QGuiApplication::platformName()), keys);
+    std::printf("platform %s; %d keys a size (a digit, Back, +, CE in turn)%s\n",
+                qPrintable(QGuiApplication::platformName()), keys,
+                breakdown.empty()
+                    ? ""
+                    : (breakdown == "open" ? "; after a range solution, breakdown open"
+                                           : "; after a range solution, breakdown closed"));
     std::printf("%8s %10s %10s %10s %10s %10s\n", "entries", "p50 ms", "p95 ms", "p99 ms", "max ms",
                 "paints/key");
     int failures = 0;
     for (int size : sizes) {
         quorvane::ui::MainWindow window({});
         window.show();
-        window.PasteText(QString::fromStdString(quorvane::bench::TapeTextOf(size)));
+        if (breakdown.empty()) {
+            window.PasteText(QString::fromStdString(quorvane::bench::TapeTextOf(size)));
+        } else {
+            using quorvane::Key;
+            window.PasteText(QString::fromStdString(quorvane::bench::TapeTextOf(size - 4)));
+            for (Key k : {Key::Equals, Key::Plus, Key::D5})
+                window.RunKey(k);
+            if (breakdown == "open")
+                window.ShowBreakdown();
+        }
         QApplication::processEvents();
         std::vector<double> times;
         QElapsedTimer timer;

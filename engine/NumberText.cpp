@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace quorvane {
@@ -199,26 +200,130 @@ std::string ComputedNumberText(double value) {
     return text;
 }
 
+namespace {
+
+// Rounds a value of ordinary size (1E-05 up to 1E+15) to 15 significant digits with integer
+// arithmetic: |value| = m * 2^e exactly, N = m * 2^e * 10^k rounded to an integer of 15 digits,
+// and N / 10^k is one correctly rounded division of two exact doubles, as reading the text
+// "N E-k" is. False where it does not apply (other sizes, an exact tie), for the text to decide.
+bool RoundedByIntegers(double value, double& rounded) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-5 && magnitude < 1e15))
+        return false;
+    static constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                      1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                      1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+    static constexpr std::uint64_t IntegerTens[] = {1ULL,
+                                                    10ULL,
+                                                    100ULL,
+                                                    1000ULL,
+                                                    10000ULL,
+                                                    100000ULL,
+                                                    1000000ULL,
+                                                    10000000ULL,
+                                                    100000000ULL,
+                                                    1000000000ULL,
+                                                    10000000000ULL,
+                                                    100000000000ULL,
+                                                    1000000000000ULL,
+                                                    10000000000000ULL,
+                                                    100000000000000ULL,
+                                                    1000000000000000ULL,
+                                                    10000000000000000ULL,
+                                                    100000000000000000ULL,
+                                                    1000000000000000000ULL,
+                                                    10000000000000000000ULL};
+    const int decimalExponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    const int k = 14 - decimalExponent;
+    if (k < 0 || k > 19)
+        return false;
+    int binaryExponent = 0;
+    const double fraction = std::frexp(magnitude, &binaryExponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - binaryExponent; // magnitude = mantissa / 2^shift
+    if (shift <= 0 || shift >= 127)
+        return false;
+    using Wide = unsigned __int128;
+    const Wide scaled = static_cast<Wide>(mantissa) * IntegerTens[k];
+    Wide whole = scaled >> shift;
+    const Wide rest = scaled - (whole << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    // log10 may be one off near a power of ten: then the integer part has 14 or 16 digits.
+    if (whole < IntegerTens[14] || whole >= IntegerTens[15])
+        return false;
+    if (rest == half)
+        return false;
+    if (rest > half)
+        ++whole; // 999...9 may become 10^15: the value rounds up to the next power of ten
+
+    rounded = static_cast<double>(static_cast<std::uint64_t>(whole)) / Tens[k];
+    if (value < 0)
+        rounded = -rounded;
+    return true;
+}
+
+} // namespace
+
 NumberValue RoundedValue(double value) {
     if (value == 0.0)
         return {};
+    if (double rounded = 0.0; RoundedByIntegers(value, rounded))
+        return {rounded, NumberError::None};
     char buffer[40];
-    // Most values in a calculation have at most 15 significant digits already; their text
-    // reads back as the same double, so the shortest form settles them cheaply.
-    auto [shortEnd, shortEc] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (shortEc == std::errc() && std::fabs(value) >= std::numeric_limits<double>::min()) {
-        int digits = 0;
-        bool leading = true;
-        for (const char* p = buffer; p != shortEnd && *p != 'e'; ++p) {
-            if (*p < '0' || *p > '9')
-                continue;
-            if (leading && *p == '0')
-                continue;
-            leading = false;
-            ++digits;
+    if (std::fabs(value) >= std::numeric_limits<double>::min()) {
+        // The shortest text that reads back as the value, in scientific form: "-d.ddde+XX".
+        auto [shortEnd, shortEc] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                 std::chars_format::scientific);
+        if (shortEc == std::errc()) {
+            const std::string_view text(buffer, static_cast<std::size_t>(shortEnd - buffer));
+            const std::size_t ePos = text.find('e');
+            const bool negative = text.front() == '-';
+            char digits[20];
+            int count = 0;
+            for (char c : text.substr(0, ePos))
+                if (c >= '0' && c <= '9' && count < 20)
+                    digits[count++] = c;
+            // Up to 15 digits: the 15-digit text reads back as the same double.
+            if (count <= 15)
+                return {value, NumberError::None};
+            // 16 or 17 digits: rounding them to 15 gives what rounding the exact value gives,
+            // unless they end in a lone 5 (a tie between two 15-digit texts): the shortest text
+            // is the nearest of its length, so no 15-digit midpoint lies between it and the
+            // exact value.
+            if (count <= 17 && !(count == 16 && digits[15] == '5')) {
+                int exponent = 0;
+                std::string_view exponentText = text.substr(ePos + 1);
+                if (exponentText.starts_with('+'))
+                    exponentText.remove_prefix(1);
+                std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(),
+                                exponent);
+                bool up = digits[15] > '5' || (digits[15] == '5' && count == 17);
+                const int kept = 15;
+                if (up) {
+                    int i = kept - 1;
+                    while (i >= 0 && digits[i] == '9')
+                        digits[i--] = '0';
+                    if (i >= 0) {
+                        ++digits[i];
+                    } else {
+                        digits[0] = '1'; // 999...9 became 1000...0
+                        ++exponent;
+                    }
+                }
+                char out[40];
+                char* p = out;
+                if (negative)
+                    *p++ = '-';
+                *p++ = digits[0];
+                *p++ = '.';
+                for (int i = 1; i < kept; ++i)
+                    *p++ = digits[i];
+                *p++ = 'e';
+                auto [expEnd, expEc] = std::to_chars(p, out + sizeof out, exponent);
+                if (expEc == std::errc())
+                    return ParseDecimal(std::string_view(out, static_cast<std::size_t>(expEnd - out)));
+            }
         }
-        if (digits <= 15)
-            return {value, NumberError::None};
     }
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);

@@ -1,10 +1,12 @@
 // Writes the pictures in docs/: the main window after the typical calculation
 // (12 + Approx. with 10, 5, =), the splash, the Getting Started help topic, the window with the
 // keyboard focus on a key, the correction dialog, the window in a dark palette, and with
-// --scale2 the window at a scale factor of 2. Run it under Xvfb or the offscreen platform:
-//   quorvane_screenshot OUTPUT_FOLDER [--scale2]
+// --scale2 the window at a scale factor of 2; with --breakdown the Range Breakdown window of an
+// estimate, in the default and in a dark palette. Run it under Xvfb or the offscreen platform:
+//   quorvane_screenshot OUTPUT_FOLDER [--scale2 | --breakdown]
 #include "app/AboutSplash.h"
 #include "presentation/KeyTable.h"
+#include "ui/BreakdownWindow.h"
 #include "ui/CorrectDialog.h"
 #include "ui/FlatKey.h"
 #include "ui/MainWindow.h"
@@ -54,10 +56,25 @@ QPalette DarkPalette() {
     return p;
 }
 
+// An estimate with a range solution and its breakdown window open beside it.
+std::unique_ptr<quorvane::ui::MainWindow> EstimateWithBreakdown() {
+    auto window = std::make_unique<quorvane::ui::MainWindow>(QStringList{});
+    window->show();
+    window->PasteText(QStringLiteral("Between 3 and 5\r\n*\r\nBetween 700 and 900\r\nPossibly +\r\n"
+                                     "2,000\r\n+\r\nApproximately 1,500 (+-10%)\r\n-\r\n"
+                                     "Between 100 and 400\r\nPossibly *\r\n1.1"));
+    window->RunKey(quorvane::Key::Equals);
+    window->ShowBreakdown();
+    window->Breakdown()->SettleAll();
+    window->Breakdown()->resize(760, 560);
+    return window;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     const bool scale2 = argc > 2 && std::strcmp(argv[2], "--scale2") == 0;
+    const bool breakdown = argc > 2 && std::strcmp(argv[2], "--breakdown") == 0;
     if (scale2)
         qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
@@ -66,6 +83,19 @@ int main(int argc, char* argv[]) {
 
     // No key under the pointer, so none shows its hover edge.
     QCursor::setPos(0, 0);
+    if (breakdown) {
+        auto light = EstimateWithBreakdown();
+        QTimer::singleShot(300, &app, [&] {
+            bool ok = light->Breakdown()->grab().save(out + QStringLiteral("/breakdown.png"));
+            QApplication::setPalette(DarkPalette());
+            auto dark = EstimateWithBreakdown();
+            QApplication::processEvents();
+            ok = dark->Breakdown()->grab().save(out + QStringLiteral("/breakdown-dark.png")) && ok;
+            std::printf("%s\n", ok ? "written" : "could not write the pictures");
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
     auto window = TypicalWindow();
     window->move(200, 200);
     if (scale2) {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -243,6 +244,10 @@ BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     model_ = new BreakdownModel(this);
     model_->SetRows(&rows_);
     tblItems->setModel(model_);
+    // The item's words need the room; the figures are short.
+    const int columnWidths[] = {230, 70, 100, 100, 90};
+    for (int c = 0; c < 5; ++c)
+        tblItems->setColumnWidth(c, columnWidths[c]);
     layout->addWidget(tblItems, 2);
 
     auto* buttons = new QHBoxLayout;
@@ -265,7 +270,6 @@ BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
 
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
-    settleTimer_->setInterval(0);
     connect(settleTimer_, &QTimer::timeout, this, &BreakdownWindow::SettleSome);
 
     resize(720, 640);
@@ -286,14 +290,15 @@ void BreakdownWindow::Follow(const CalcState& state, std::size_t changedFrom) {
         return;
     }
     // Keys change the tape only after the solution: the breakdown still holds.
-    if (breakdown_ && breakdown_->Calculation().Start == calc->Start &&
-        breakdown_->Calculation().Equals == calc->Equals &&
-        changedFrom > static_cast<std::size_t>(calc->Solution()))
-        return;
-    breakdown_ = std::make_unique<RangeBreakdown>(state.Entries, std::move(*calc));
-    ShowFigures();
+    if (!(breakdown_ && breakdown_->Calculation().Start == calc->Start &&
+          breakdown_->Calculation().Equals == calc->Equals &&
+          changedFrom > static_cast<std::size_t>(calc->Solution()))) {
+        breakdown_ = std::make_unique<RangeBreakdown>(state.Entries, std::move(*calc));
+        ShowFigures();
+    }
+    // The rest is worked out once the keys pause.
     if (!breakdown_->Complete())
-        settleTimer_->start();
+        settleTimer_->start(KeyPauseMs);
     else
         settleTimer_->stop();
 }
@@ -301,9 +306,17 @@ void BreakdownWindow::Follow(const CalcState& state, std::size_t changedFrom) {
 void BreakdownWindow::SettleSome() {
     if (!breakdown_)
         return;
-    if (breakdown_->Settle(RangeBreakdown::SettledAtOnce))
-        settleTimer_->start();
-    ShowFigures();
+    // A few milliseconds a turn, so a key waits no longer than that; the table and the chart
+    // take the settled figures in now and then, and at the end.
+    QElapsedTimer turn;
+    turn.start();
+    bool more = true;
+    while (more && turn.elapsed() < SettleTurnMs)
+        more = breakdown_->Settle(1);
+    if (more)
+        settleTimer_->start(0);
+    if (!more || !sinceShown_.isValid() || sinceShown_.elapsed() >= ShowEveryMs)
+        ShowFigures();
 }
 
 void BreakdownWindow::SettleAll() {
@@ -348,6 +361,7 @@ void BreakdownWindow::ShowFigures() {
     }
     model_->SetRows(&rows_);
     picChart->SetContent(std::move(content));
+    sinceShown_.start();
 }
 
 void BreakdownWindow::CopyTable() {

@@ -99,10 +99,26 @@ TEST(RoundedValue, ReadsBackWhatTheNumberTextHolds) {
     std::vector<double> values = {1.0 / 3.0, 2.0 / 3.0, 0.1 + 0.2, 1e15, 999999999999999.9,
                                   -123.456, 1e-5, 5e-324, -2.2250738585072014e-308,
                                   1.7976931348623157e308, 0.7000000000000001};
+    // Exact ties at the 16th digit, which only the text decides.
+    for (double v : {123456789012345.5, 222222222222222.5, 100000000000000.5, 999999999999999.5,
+                     562949953421312.5, -123456789012345.5, 12345678901234.25, 1234567890123.125})
+        values.push_back(v);
+    // Just below powers of ten, where rounding up carries into a new digit.
+    for (int e = -20; e <= 20; ++e) {
+        const double p = std::pow(10.0, e);
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 2 * p), p * 0.9999999999999995,
+                         p * 0.99999999999999994, p * 1.000000000000005, p * 1.0000000000000005})
+            values.push_back(v);
+    }
     for (int i = 0; i < 200000; ++i) {
         const double v = mantissa(random) * std::pow(10.0, exponent(random) % (i % 3 == 0 ? 300 : 8));
         values.push_back(v);
         values.push_back(std::round(v * 1000.0) / 1000.0);
+        // What a fold meets: sums, differences, products and quotients of read-back values.
+        const double a = WholeTextValue(ComputedNumberText(std::round(v * 100.0) / 100.0)).Value;
+        const double b = WholeTextValue(ComputedNumberText(mantissa(random) * 1000.0)).Value;
+        for (double w : {a + b, a - b, a * b, b != 0.0 ? a / b : a, a * 0.1, a + 0.01})
+            values.push_back(w);
     }
     for (double v : values) {
         SCOPED_TRACE(v);
@@ -214,6 +230,26 @@ TEST(RangeBreakdown, HandWorkedExamples) {
         }
         EXPECT_EQ(ExpectAgreesWithPlainSolve(rig.State().Entries), c.Rows.size());
     }
+}
+
+// A pasted tape may hold a solution its calculation cannot give: here the divisor's range holds
+// zero, so every solve of it fails and every item is unbounded.
+TEST(RangeBreakdown, AFailingSolveMakesItemsUnbounded) {
+    Rig rig;
+    rig.Paste("Approximately 8 (+-10%)\r\nPossibly /\r\nBetween -1 and 1\r\n=\r\nBetween 1 and 2");
+    auto calc = LatestRangeCalculation(rig.State().Entries);
+    ASSERT_TRUE(calc);
+    EXPECT_EQ(calc->Items, (std::vector<int>{0, 1, 2}));
+    RangeBreakdown breakdown(rig.State().Entries, *calc);
+    ASSERT_EQ(breakdown.Items().size(), 3u);
+    for (const ItemFigures& item : breakdown.Items()) {
+        EXPECT_TRUE(item.Unbounded);
+        EXPECT_TRUE(item.Settled);
+    }
+    // Unbounded items keep their tape order among themselves.
+    EXPECT_EQ(breakdown.Items()[0].Entry, 0);
+    EXPECT_EQ(breakdown.Items()[2].Entry, 2);
+    EXPECT_EQ(ExpectAgreesWithPlainSolve(rig.State().Entries, false), 3u);
 }
 
 // Random calculations of uncertain numbers, negative ones and divisors whose range may hold

@@ -62,5 +62,17 @@ TEST(BreakdownText, UnsettledItemsSayPending) {
     EXPECT_EQ(rows.back().SwingHigh, "62");
 }
 
+TEST(BreakdownText, UnboundedItemsSaySo) {
+    Rig rig;
+    rig.Paste("8\r\n/\r\nBetween -1 and 1\r\n=\r\nBetween 1 and 2");
+    const auto& entries = rig.State().Entries;
+    RangeBreakdown breakdown(entries, *LatestRangeCalculation(entries));
+    const auto rows = BreakdownRows(entries, breakdown);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(BreakdownTableText(rows), "Item\tTape line\tSwing low\tSwing high\tGain\tShare\r\n"
+                                        "Between -1 and 1\t3\tunbounded\tunbounded\tunbounded\tunbounded");
+    EXPECT_EQ(rows[0].Label, "/ Between -1 and 1");
+}
+
 } // namespace
 } // namespace quorvane::testing

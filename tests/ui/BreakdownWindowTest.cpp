@@ -91,6 +91,23 @@ TEST_F(BreakdownWindowTest, OpensFromTheViewMenuAndFollowsKeysUndoAndPaste) {
     EXPECT_FALSE(b->picChart->Content().Marks);
 }
 
+TEST_F(BreakdownWindowTest, CtrlBOpensItAndTypesNothing) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    w.PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    const auto entries = w.Calc().State().Entries;
+    QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    ASSERT_NE(w.Breakdown(), nullptr);
+    EXPECT_TRUE(w.Breakdown()->isVisible());
+    EXPECT_EQ(w.Calc().State().Entries, entries) << "Ctrl+B is no Between";
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+    // Typing goes on in the main window, and the breakdown follows it.
+    QTest::keyClicks(&w, QStringLiteral("+b1n2="));
+    EXPECT_EQ(w.Breakdown()->lblSolution->text(), "Line 11: Between 2,101 and 6,502");
+}
+
 TEST_F(BreakdownWindowTest, ClosedItFollowsNothing) {
     MainWindow w({});
     w.show();
@@ -124,7 +141,12 @@ TEST_F(BreakdownWindowTest, TableReadsTheSameFiguresAsTheChart) {
     w.ShowBreakdown();
     BreakdownWindow* b = w.Breakdown();
     ASSERT_NE(b, nullptr);
-    b->SettleAll();
+    ASSERT_NE(b->Breakdown(), nullptr);
+    // Only the widest are worked out at once; the rest follow while the keys rest.
+    EXPECT_FALSE(b->Breakdown()->Complete());
+    EXPECT_TRUE(b->Rows().back().Gain == "pending");
+    QUORVANE_ASSERT_EVENTUALLY(b->Breakdown()->Complete(), 5000);
+    EXPECT_NE(b->Rows().back().Gain, "pending");
     const ChartContent& chart = b->picChart->Content();
     ASSERT_TRUE(chart.Marks);
     const int rows = b->tblItems->model()->rowCount();

@@ -5,6 +5,7 @@
 #include "presentation/BreakdownText.h"
 #include "presentation/TapeRender.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -54,8 +55,9 @@ private:
 
 // The modeless "Range Breakdown" window. It follows the tape: after every change it shows the
 // latest calculation with a range solution, its items' swings as a chart and the same figures
-// as a table. Only the widest items are worked out at once; the rest follow on idle turns of
-// the event loop, twenty at a time, so the window never holds up a key.
+// as a table. Every swing is estimated and the widest twenty are worked out at once; the rest
+// follow once the keys pause for a moment, on idle turns of the event loop of a few
+// milliseconds each, so the window never holds up a key.
 class BreakdownWindow : public QWidget {
     Q_OBJECT
 public:
@@ -96,6 +98,10 @@ private:
     std::vector<ItemRow> rows_;
     BreakdownModel* model_ = nullptr;
     QTimer* settleTimer_ = nullptr;
+    QElapsedTimer sinceShown_;
+    static constexpr int SettleTurnMs = 8;
+    static constexpr int KeyPauseMs = 50;
+    static constexpr int ShowEveryMs = 500;
 };
 
 } // namespace quorvane::ui
