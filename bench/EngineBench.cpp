@@ -134,6 +134,23 @@ std::string FullTapeCopy() {
     return BuildDisplayText(calc.State().Entries);
 }
 
+// Correcting the first entry of a full tape of 1,000 solutions, with the refresh: the engine's
+// share of the window's figure.
+void BM_CorrectFirstEntry(benchmark::State& state) {
+    NullWindow window;
+    CalcEngine calc(window);
+    calc.Load();
+    calc.Paste(ReadPastedText(SolvedTapeTextOf(CalcState::MaxEntries - 1, 32)));
+    CalcEntry first = calc.State().Entries.front();
+    bool toggle = false;
+    for (auto _ : state) {
+        toggle = !toggle;
+        first.XText = toggle ? "012.5" : "013.5";
+        benchmark::DoNotOptimize(calc.Correct(0, first));
+    }
+}
+BENCHMARK(BM_CorrectFirstEntry)->Unit(benchmark::kMillisecond);
+
 // Reading a full tape's copy alone, and pasting it (reading, replacing the tape, rendering it).
 void BM_ReadFullTape(benchmark::State& state) {
     const std::string text = FullTapeCopy();

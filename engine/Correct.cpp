@@ -2,6 +2,7 @@
 
 #include "engine/NumberText.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -48,9 +49,12 @@ bool CalcEngine::Correct(std::size_t index, CalcEntry replacement) {
     const std::size_t last = entries.size() - 1;
     // The tape as typing the corrected calculation anew gives it: a range typed before a sign
     // is put in order by that sign, and every later solution is worked out again, the ones
-    // that later calculations continue from included.
-    std::vector<CalcEntry> tape(entries.begin(), entries.end());
-    CalcEntry& corrected = tape[index];
+    // that later calculations continue from included. Nothing before the corrected entry's
+    // calculation changes, so only the tape from there on is copied.
+    const auto base = static_cast<std::size_t>(CalculationStart(static_cast<int>(index)));
+    std::vector<CalcEntry> tail(entries.begin() + static_cast<long>(base), entries.end());
+    const auto at = [&](std::size_t i) -> CalcEntry& { return tail[i - base]; };
+    CalcEntry& corrected = at(index);
     const bool keepMarks = corrected.SpareFlag;
     corrected = std::move(replacement);
     corrected.SpareFlag = keepMarks;
@@ -58,27 +62,27 @@ bool CalcEngine::Correct(std::size_t index, CalcEntry replacement) {
         LeadingNumberValue(corrected.YText) < LeadingNumberValue(corrected.XText))
         std::swap(corrected.XText, corrected.YText);
 
-    std::size_t start = static_cast<std::size_t>(CalculationStart(static_cast<int>(index)));
+    std::size_t start = base;
     for (std::size_t k = index + 1; k < last; ++k) {
-        if (tape[k].Sign != '=' || CalcState::IsNumberSlot(static_cast<int>(k)))
+        if (at(k).Sign != '=' || CalcState::IsNumberSlot(static_cast<int>(k)))
             continue;
         CombineOutcome outcome =
             FoldCalculation(static_cast<int>(k - start), [&](int j) -> const CalcEntry& {
-                return tape[start + static_cast<std::size_t>(j)];
+                return at(start + static_cast<std::size_t>(j));
             });
         if (outcome.Failure != CombineFailure::None) {
             ReportFailure(outcome.Failure);
             return false;
         }
         outcome.Result.Solution = false;
-        tape[k + 1] = std::move(outcome.Result);
+        at(k + 1) = std::move(outcome.Result);
         start = k + 1;
     }
-    if (tape == entries)
+    if (std::equal(tail.begin(), tail.end(), entries.begin() + static_cast<long>(base)))
         return true; // the same entry again: nothing to do, nothing to undo
 
     BeginStep(index);
-    std::move(tape.begin() + static_cast<long>(index), tape.end(),
+    std::move(tail.begin() + static_cast<long>(index - base), tail.end(),
               entries.begin() + static_cast<long>(index));
     // A solution at the end is fresh, as after "=": a range shows its five lines once, and
     // the status line speaks of continuing from it.
