@@ -155,8 +155,30 @@ keys Insert+KP_Enter Insert+KP_Enter
 expect "Click Between to go to the x number (34). Click any number modifier to change (Between x and y). statusbar."
 
 # The tape comes after the 29 keys in the Tab order, and the arrow keys read it line by line.
-for _ in $(seq 30); do keys Tab; done
-expect "Tape read only text."
+# One Tab at a time, each waited for until Orca names what it reached, so that a loaded
+# machine cannot run the presses together.
+reached=no
+for _ in $(seq 40); do
+    lines=$(wc -l <"$log")
+    keys Tab
+    focus=""
+    for _ in $(seq 100); do
+        focus=$(tail -n "+$((lines + 1))" "$log" | grep -a -o -F \
+            -e "push button." -e "SPEECH OUTPUT: 'Tape read only text.'" | head -n 1)
+        [ -n "$focus" ] && break
+        sleep 0.05
+    done
+    if [ "$focus" = "SPEECH OUTPUT: 'Tape read only text.'" ]; then
+        reached=yes
+        break
+    fi
+done
+if [ $reached = yes ]; then
+    expect "Tape read only text."
+else
+    echo "FAILED: Tab never reached the tape"
+    failures=$((failures + 1))
+fi
 keys Up
 expect "="
 keys Up
