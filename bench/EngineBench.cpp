@@ -211,6 +211,16 @@ void BM_HistoryAfterThousandC(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryAfterThousandC)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Closes a calculation laid out entry by entry with "=" and its solution, as "=" solves it.
+void AppendEqualsAndSolution(std::vector<CalcEntry>& entries) {
+    RangeCalculation calc;
+    calc.Equals = static_cast<int>(entries.size());
+    CalcEntry equals = FreshEntry();
+    equals.Sign = '=';
+    entries.push_back(equals);
+    entries.push_back(SolvePinned(entries, calc, {}).Result);
+}
+
 // A calculation of `numbers` numbers, none of them exact, with a possible sign every fifth,
 // solved, as a pure list of entries. A tape holds at most 32,768 entries, so from 16,384
 // numbers on (with "=" and the solution) it is longer than any tape; the breakdown is a
@@ -244,12 +254,7 @@ std::vector<CalcEntry> UncertainCalculation(int numbers) {
         }
         entries.push_back(number);
     }
-    RangeCalculation calc;
-    calc.Equals = static_cast<int>(entries.size());
-    CalcEntry equals = FreshEntry();
-    equals.Sign = '=';
-    entries.push_back(equals);
-    entries.push_back(SolvePinned(entries, calc, {}).Result);
+    AppendEqualsAndSolution(entries);
     return entries;
 }
 
@@ -287,12 +292,7 @@ void BM_BreakdownReadyWidestFirst(benchmark::State& state) {
         number.YText = ComputedNumberText(10.0 + k % 7 + (numbers - k) * 0.01);
         entries.push_back(number);
     }
-    RangeCalculation calc;
-    calc.Equals = static_cast<int>(entries.size());
-    CalcEntry equals = FreshEntry();
-    equals.Sign = '=';
-    entries.push_back(equals);
-    entries.push_back(SolvePinned(entries, calc, {}).Result);
+    AppendEqualsAndSolution(entries);
     int firstSettled = 0;
     for (auto _ : state) {
         RangeBreakdown breakdown(entries, *LatestRangeCalculation(entries));

@@ -37,46 +37,6 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-// A calculator that shows nothing, for laying out a tape quickly.
-struct QuietView : quorvane::CalcView {
-    void Show(const quorvane::CalcState&, const quorvane::ShowParts&) override {}
-    void ShowMessage(quorvane::Message) override {}
-    std::optional<std::string> AskMargin(int) override { return std::nullopt; }
-};
-
-// A full tape as a user builds one: calculations of sixteen exact and range numbers, each
-// closed by "=", its solution starting the next; 32,767 entries with over 1,000 solutions.
-std::string FullTapeWithSolutions(int* solutions) {
-    using quorvane::Key;
-    QuietView view;
-    quorvane::CalcEngine calc(view, 1u << 20);
-    calc.Load();
-    const auto size = [&calc] { return calc.State().Entries.size(); };
-    const std::size_t full = quorvane::CalcState::MaxEntries - 1;
-    calc.Press(Key::D1);
-    int numbers = 1;
-    *solutions = 0;
-    for (int i = 0; size() < full; ++i) {
-        if (numbers == 16 && size() + 2 <= full) {
-            calc.Press(Key::Equals);
-            ++*solutions;
-            numbers = 1;
-            continue;
-        }
-        calc.Press(i % 3 ? Key::Plus : Key::Minus);
-        if (size() >= full)
-            break;
-        if (i % 5 == 0) {
-            calc.Paste(quorvane::ReadPastedText("Between 1 and 2.5"));
-        } else {
-            calc.Press(Key::D2);
-            calc.Press(Key::D5);
-        }
-        ++numbers;
-    }
-    return quorvane::BuildDisplayText(calc.State().Entries);
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -221,8 +181,9 @@ int main(int argc, char* argv[]) {
     // Opening a full tape's file, saved by the window itself, into a window showing a new
     // tape: from the command to the window painted. The goal is under 100 ms.
     if (openRounds > 0) {
-        int solutions = 0;
-        const std::string full = FullTapeWithSolutions(&solutions);
+        const std::string full = quorvane::bench::SolvedTapeTextOf(
+            quorvane::CalcState::MaxEntries - 1, quorvane::CalcState::MaxEntries / 1000);
+        const int solutions = static_cast<int>(std::count(full.begin(), full.end(), '='));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("full.quorvane"));
         std::string saved;
