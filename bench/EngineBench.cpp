@@ -211,6 +211,14 @@ void BM_HistoryAfterThousandC(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryAfterThousandC)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// How many of the breakdown's swings are the plain solve's already.
+std::size_t ExactSwings(const RangeBreakdown& breakdown) {
+    std::size_t exact = 0;
+    for (const ItemFigures& item : breakdown.Items())
+        exact += item.SwingExact || item.Settled;
+    return exact;
+}
+
 // Closes a calculation laid out entry by entry with "=" and its solution, as "=" solves it.
 void AppendEqualsAndSolution(std::vector<CalcEntry>& entries) {
     RangeCalculation calc;
@@ -263,13 +271,16 @@ std::vector<CalcEntry> UncertainCalculation(int numbers) {
 void BM_BreakdownReady(benchmark::State& state) {
     const std::vector<CalcEntry> entries = UncertainCalculation(static_cast<int>(state.range(0)));
     std::size_t items = 0;
+    std::size_t exact = 0;
     for (auto _ : state) {
         auto calc = LatestRangeCalculation(entries);
         RangeBreakdown breakdown(entries, std::move(*calc));
         items = breakdown.Items().size();
+        exact = ExactSwings(breakdown);
         benchmark::DoNotOptimize(breakdown.Items().data());
     }
     state.counters["items"] = double(items);
+    state.counters["exact_swings"] = double(exact);
 }
 BENCHMARK(BM_BreakdownReady)->Arg(1000)->Arg(16384)->Unit(benchmark::kMillisecond);
 
@@ -294,14 +305,60 @@ void BM_BreakdownReadyWidestFirst(benchmark::State& state) {
     }
     AppendEqualsAndSolution(entries);
     int firstSettled = 0;
+    std::size_t items = 0;
+    std::size_t exact = 0;
     for (auto _ : state) {
         RangeBreakdown breakdown(entries, *LatestRangeCalculation(entries));
         firstSettled = breakdown.Items().front().Entry;
+        items = breakdown.Items().size();
+        exact = ExactSwings(breakdown);
         benchmark::DoNotOptimize(breakdown.Items().data());
     }
     state.counters["widest_at_entry"] = double(firstSettled);
+    state.counters["items"] = double(items);
+    state.counters["exact_swings"] = double(exact);
 }
 BENCHMARK(BM_BreakdownReadyWidestFirst)->Arg(1000)->Arg(16384)->Unit(benchmark::kMillisecond);
+
+// The other end: every step rounds (a quotient that does not end, then a product that needs
+// more than 15 digits), so no swing can be followed as exact decimal arithmetic. Those the work
+// budget allows are folded plainly at once; the rest are estimated and settled later.
+void BM_BreakdownReadyRoundingEverywhere(benchmark::State& state) {
+    const int numbers = static_cast<int>(state.range(0));
+    std::vector<CalcEntry> entries;
+    for (int k = 0; k < numbers; ++k) {
+        if (k > 0) {
+            CalcEntry sign = FreshEntry();
+            sign.Sign = k % 2 == 1 ? '/' : '*';
+            entries.push_back(sign);
+        }
+        CalcEntry number = FreshEntry();
+        number.Exactly = false;
+        number.Between = true;
+        number.XText = ComputedNumberText(2.99);
+        number.YText = ComputedNumberText(3.01);
+        entries.push_back(number);
+    }
+    AppendEqualsAndSolution(entries);
+    if (!LatestRangeCalculation(entries)) {
+        state.SkipWithError("the calculation has no range solution");
+        return;
+    }
+    std::size_t items = 0;
+    std::size_t exact = 0;
+    for (auto _ : state) {
+        RangeBreakdown breakdown(entries, *LatestRangeCalculation(entries));
+        items = breakdown.Items().size();
+        exact = ExactSwings(breakdown);
+        benchmark::DoNotOptimize(breakdown.Items().data());
+    }
+    state.counters["items"] = double(items);
+    state.counters["exact_swings"] = double(exact);
+}
+BENCHMARK(BM_BreakdownReadyRoundingEverywhere)
+    ->Arg(1000)
+    ->Arg(16384)
+    ->Unit(benchmark::kMillisecond);
 
 // Settling 20 more items by the plain solve, as the window does on each idle turn.
 void BM_BreakdownSettleTwenty(benchmark::State& state) {

@@ -2,6 +2,8 @@
 
 #include "engine/NumberText.h"
 
+#include "SwingTracks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,21 +16,6 @@ bool Same(const Bounds& a, const Bounds& b) {
 
 double Width(const Bounds& b) {
     return b.High - b.Low;
-}
-
-// One combination of the fold on bounds, rounded as the next combination reads the texts
-// CombineRanges writes.
-CombineFailure Advance(Bounds& acc, char op, bool definitely, const Bounds& operand) {
-    Bounds result;
-    if (CombineFailure failure = CombineBounds(acc, op, definitely, operand, result);
-        failure != CombineFailure::None)
-        return failure;
-    NumberValue low = RoundedValue(result.Low);
-    NumberValue high = RoundedValue(result.High);
-    if (!low.Ok() || !high.Ok())
-        return CombineFailure::OutOfRange;
-    acc = {low.Value, high.Value};
-    return CombineFailure::None;
 }
 
 } // namespace
@@ -87,8 +74,9 @@ CombineOutcome SolvePinned(const std::vector<CalcEntry>& entries, const RangeCal
         else
             e = PinnedEntry(e);
     }
-    return FoldCalculation(static_cast<int>(copy.size()),
-                           [&](int k) -> const CalcEntry& { return copy[static_cast<std::size_t>(k)]; });
+    return FoldCalculation(static_cast<int>(copy.size()), [&](int k) -> const CalcEntry& {
+        return copy[static_cast<std::size_t>(k)];
+    });
 }
 
 RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalculation calc,
@@ -121,10 +109,11 @@ RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalcu
         for (std::size_t j = 1; j < steps_.size() && ok_; ++j) {
             const Step& s = steps_[j];
             plain_[j] = plain_[j - 1];
-            ok_ = Advance(plain_[j], s.Op, s.Definitely, s.Number) == CombineFailure::None;
+            ok_ = CombineRounded(plain_[j], s.Op, s.Definitely, s.Number) == CombineFailure::None;
             pinned_[j] = pinned_[j - 1];
-            pinnedOk_[j] = pinnedOk_[j - 1] &&
-                           Advance(pinned_[j], s.Op, true, s.PinnedNumber) == CombineFailure::None;
+            pinnedOk_[j] =
+                pinnedOk_[j - 1] &&
+                CombineRounded(pinned_[j], s.Op, true, s.PinnedNumber) == CombineFailure::None;
         }
     }
     ok_ = ok_ && count > 0;
@@ -142,15 +131,29 @@ RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalcu
         double m = 1.0;
         double t = 0.0;
         switch (s.Op) {
-        case '+': t = c; break;
-        case '-': t = -c; break;
-        case '*': m = c; break;
-        case '/': m = c == 0.0 ? NAN : 1.0 / c; break;
-        default: m = NAN; break;
+        case '+':
+            t = c;
+            break;
+        case '-':
+            t = -c;
+            break;
+        case '*':
+            m = c;
+            break;
+        case '/':
+            m = c == 0.0 ? NAN : 1.0 / c;
+            break;
+        default:
+            m = NAN;
+            break;
         }
         scale[j - 1] = scale[j] * m;
         shift[j - 1] = scale[j] * t + shift[j];
     }
+
+    // Where an item enters the fold, with every other item certain.
+    std::vector<swing::Track> tracks;
+    std::vector<std::size_t> tracked; // the item of each track
 
     items_.reserve(calc_.Items.size());
     for (int entry : calc_.Items) {
@@ -170,8 +173,8 @@ RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalcu
             if (j > 0) {
                 const Step& s = steps_[j];
                 first = pinned_[j - 1];
-                failure = Advance(first, s.Op, signItem ? s.Definitely : true,
-                                  signItem ? s.PinnedNumber : s.Number);
+                failure = CombineRounded(first, s.Op, signItem ? s.Definitely : true,
+                                         signItem ? s.PinnedNumber : s.Number);
             }
             if (failure == CombineFailure::None) {
                 double a = scale[j] * first.Low + shift[j];
@@ -180,6 +183,8 @@ RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalcu
                     item.Swing = {std::min(a, b), std::max(a, b)};
                     estimated = true;
                 }
+                tracks.push_back({static_cast<int>(j), first});
+                tracked.push_back(static_cast<std::size_t>(&item - items_.data()));
             }
         }
         if (!estimated) {
@@ -187,8 +192,52 @@ RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalcu
             --unsettled_;
         }
     }
+    // The estimates above skip the rounding between the steps; this gives the plain fold's
+    // swings, all of them where the steps stay exact decimal arithmetic.
+    if (ok_ && pinnedOk_.back() && !tracks.empty()) {
+        std::vector<swing::CertainStep> certain(steps_.size());
+        for (std::size_t j = 1; j < steps_.size(); ++j)
+            certain[j] = {steps_[j].Op, steps_[j].PinnedNumber.Low};
+        const std::vector<std::optional<Bounds>> swings = swing::FollowTracks(
+            certain, tracks, PlainStepsPerItem * tracks.size() + PlainStepsAtLeast);
+        for (std::size_t t = 0; t < tracks.size(); ++t) {
+            if (swings[t]) {
+                items_[tracked[t]].Swing = *swings[t];
+                items_[tracked[t]].SwingExact = true;
+            }
+        }
+    }
     Sort();
     Settle(settleNow);
+}
+
+// The swing by the plain fold: the item's own step, then every later one certain.
+bool RangeBreakdown::SettleSwing(std::size_t j, bool signItem, Bounds& swing) const {
+    const std::size_t last = steps_.size() - 1;
+    swing = steps_[0].Number;
+    if (j > 0) {
+        if (!pinnedOk_[j - 1])
+            return false;
+        const Step& s = steps_[j];
+        swing = pinned_[j - 1];
+        if (CombineRounded(swing, s.Op, signItem ? s.Definitely : true,
+                           signItem ? s.PinnedNumber : s.Number) != CombineFailure::None)
+            return false;
+    }
+    for (std::size_t k = j + 1; k <= last; ++k) {
+        if (pinnedOk_[k - 1] && Same(swing, pinned_[k - 1])) {
+            // From here on it is the fold with every item certain.
+            if (!pinnedOk_[last])
+                return false;
+            swing = pinned_[last];
+            break;
+        }
+        if (CombineRounded(swing, steps_[k].Op, true, steps_[k].PinnedNumber) !=
+            CombineFailure::None)
+            return false;
+    }
+
+    return true;
 }
 
 void RangeBreakdown::SettleItem(ItemFigures& item) const {
@@ -202,35 +251,17 @@ void RangeBreakdown::SettleItem(ItemFigures& item) const {
     const std::size_t last = steps_.size() - 1;
 
     // The swing: every other item certain.
-    Bounds swing = steps_[0].Number;
-    if (j > 0) {
-        if (!pinnedOk_[j - 1])
-            return;
-        const Step& s = steps_[j];
-        swing = pinned_[j - 1];
-        if (Advance(swing, s.Op, signItem ? s.Definitely : true,
-                    signItem ? s.PinnedNumber : s.Number) != CombineFailure::None)
-            return;
-    }
-    for (std::size_t k = j + 1; k <= last; ++k) {
-        if (pinnedOk_[k - 1] && Same(swing, pinned_[k - 1])) {
-            // From here on it is the fold with every item certain.
-            if (!pinnedOk_[last])
-                return;
-            swing = pinned_[last];
-            break;
-        }
-        if (Advance(swing, steps_[k].Op, true, steps_[k].PinnedNumber) != CombineFailure::None)
-            return;
-    }
+    Bounds swing = item.Swing;
+    if (!item.SwingExact && !SettleSwing(j, signItem, swing))
+        return;
 
     // The gain: this item alone certain.
     Bounds narrow = steps_[0].PinnedNumber;
     if (j > 0) {
         const Step& s = steps_[j];
         narrow = plain_[j - 1];
-        if (Advance(narrow, s.Op, signItem ? true : s.Definitely,
-                    signItem ? s.Number : s.PinnedNumber) != CombineFailure::None)
+        if (CombineRounded(narrow, s.Op, signItem ? true : s.Definitely,
+                           signItem ? s.Number : s.PinnedNumber) != CombineFailure::None)
             return;
     }
     for (std::size_t k = j + 1; k <= last; ++k) {
@@ -238,7 +269,7 @@ void RangeBreakdown::SettleItem(ItemFigures& item) const {
             narrow = plain_[last];
             break;
         }
-        if (Advance(narrow, steps_[k].Op, steps_[k].Definitely, steps_[k].Number) !=
+        if (CombineRounded(narrow, steps_[k].Op, steps_[k].Definitely, steps_[k].Number) !=
             CombineFailure::None)
             return;
     }

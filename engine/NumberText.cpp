@@ -210,9 +210,8 @@ bool RoundedByIntegers(double value, double& rounded) {
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-5 && magnitude < 1e15))
         return false;
-    static constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                      1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                      1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+    static constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
     static constexpr std::uint64_t IntegerTens[] = {1ULL,
                                                     10ULL,
                                                     100ULL,
@@ -233,12 +232,21 @@ bool RoundedByIntegers(double value, double& rounded) {
                                                     100000000000000000ULL,
                                                     1000000000000000000ULL,
                                                     10000000000000000000ULL};
-    const int decimalExponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    int binaryExponent = 0;
+    const double fraction = std::frexp(magnitude, &binaryExponent);
+    // The decimal exponent from the binary one (cheaper than log10), corrected by one
+    // comparison; where it is still one off the digit count below says so.
+    static constexpr double Powers[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2,
+                                        1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9, 1e10,
+                                        1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+    int decimalExponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+    if (decimalExponent < -5 || decimalExponent > 15)
+        return false;
+    if (magnitude >= Powers[decimalExponent + 6])
+        ++decimalExponent;
     const int k = 14 - decimalExponent;
     if (k < 0 || k > 19)
         return false;
-    int binaryExponent = 0;
-    const double fraction = std::frexp(magnitude, &binaryExponent);
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
     const int shift = 53 - binaryExponent; // magnitude = mantissa / 2^shift
     if (shift <= 0 || shift >= 127)
@@ -248,7 +256,8 @@ bool RoundedByIntegers(double value, double& rounded) {
     Wide whole = scaled >> shift;
     const Wide rest = scaled - (whole << shift);
     const Wide half = static_cast<Wide>(1) << (shift - 1);
-    // log10 may be one off near a power of ten: then the integer part has 14 or 16 digits.
+    // The exponent may be one off near a power of ten: then the integer part has 14 or 16
+    // digits.
     if (whole < IntegerTens[14] || whole >= IntegerTens[15])
         return false;
     if (rest == half)
@@ -272,8 +281,8 @@ NumberValue RoundedValue(double value) {
     char buffer[40];
     if (std::fabs(value) >= std::numeric_limits<double>::min()) {
         // The shortest text that reads back as the value, in scientific form: "-d.ddde+XX".
-        auto [shortEnd, shortEc] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                                 std::chars_format::scientific);
+        auto [shortEnd, shortEc] =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
         if (shortEc == std::errc()) {
             const std::string_view text(buffer, static_cast<std::size_t>(shortEnd - buffer));
             const std::size_t ePos = text.find('e');
@@ -321,7 +330,8 @@ NumberValue RoundedValue(double value) {
                 *p++ = 'e';
                 auto [expEnd, expEc] = std::to_chars(p, out + sizeof out, exponent);
                 if (expEc == std::errc())
-                    return ParseDecimal(std::string_view(out, static_cast<std::size_t>(expEnd - out)));
+                    return ParseDecimal(
+                        std::string_view(out, static_cast<std::size_t>(expEnd - out)));
             }
         }
     }

@@ -81,6 +81,19 @@ CombineFailure CombineBounds(const Bounds& a, char op, bool definitely, const Bo
     return CombineFailure::None;
 }
 
+CombineFailure CombineRounded(Bounds& acc, char op, bool definitely, const Bounds& operand) {
+    Bounds result;
+    if (CombineFailure failure = CombineBounds(acc, op, definitely, operand, result);
+        failure != CombineFailure::None)
+        return failure;
+    NumberValue low = RoundedValue(result.Low);
+    NumberValue high = RoundedValue(result.High);
+    if (!low.Ok() || !high.Ok())
+        return CombineFailure::OutOfRange;
+    acc = {low.Value, high.Value};
+    return CombineFailure::None;
+}
+
 CombineOutcome CombineRanges(const CalcEntry& accumulator, const CalcEntry& sign,
                              const CalcEntry& operand) {
     CombineOutcome outcome;

@@ -1,12 +1,15 @@
 #include "engine/Breakdown.h"
 #include "engine/NumberText.h"
+#include "presentation/NumberFormat.h"
 #include "support/KeyScript.h"
 #include "support/RandomKeys.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,8 +72,8 @@ std::size_t ExpectAgreesWithPlainSolve(const std::vector<CalcEntry>& entries,
                 others.push_back(e);
         CombineOutcome swing = SolvePinned(entries, *calc, others);
         CombineOutcome narrow = SolvePinned(entries, *calc, {item.Entry});
-        const bool unbounded = swing.Failure != CombineFailure::None ||
-                               narrow.Failure != CombineFailure::None;
+        const bool unbounded =
+            swing.Failure != CombineFailure::None || narrow.Failure != CombineFailure::None;
         EXPECT_EQ(item.Unbounded, unbounded);
         if (unbounded || item.Unbounded) {
             EXPECT_TRUE(previousUnbounded) << "unbounded items come first";
@@ -92,13 +95,67 @@ std::size_t ExpectAgreesWithPlainSolve(const std::vector<CalcEntry>& entries,
     return breakdown.Items().size();
 }
 
+// Every swing the breakdown has exactly at once (nothing settled), checked against the plain
+// solve with every other item made certain. Returns how many there were.
+std::size_t ExpectExactSwingsAgree(const std::vector<CalcEntry>& entries) {
+    std::optional<RangeCalculation> calc = LatestRangeCalculation(entries);
+    if (!calc) {
+        ADD_FAILURE() << "no range solution";
+        return 0;
+    }
+    RangeBreakdown breakdown(entries, *calc, 0);
+    std::size_t exact = 0;
+    for (const ItemFigures& item : breakdown.Items()) {
+        if (!item.SwingExact)
+            continue;
+        ++exact;
+        SCOPED_TRACE("item at " + std::to_string(item.Entry));
+        std::vector<int> others;
+        for (int e : calc->Items)
+            if (e != item.Entry)
+                others.push_back(e);
+        CombineOutcome swing = SolvePinned(entries, *calc, others);
+        EXPECT_EQ(swing.Failure, CombineFailure::None);
+        auto [low, high] = TextsOf(swing.Result);
+        EXPECT_EQ(item.Swing.Low, ValueOf(low)) << Text(item.Swing.Low) << " against " << low;
+        EXPECT_EQ(item.Swing.High, ValueOf(high)) << Text(item.Swing.High) << " against " << high;
+    }
+    return exact;
+}
+
+// A calculation laid out as tape lines: the first number, then a sign and a number per step,
+// `numbers` numbers in all, then "=".
+template <class LineOf> std::vector<CalcEntry> Calculation(int numbers, LineOf&& lineOf) {
+    std::string text;
+    for (int k = 0; k < numbers; ++k) {
+        auto [sign, number] = lineOf(k);
+        if (k > 0)
+            text += sign + "\r\n";
+        text += number + "\r\n";
+    }
+    Rig rig;
+    rig.Paste(text);
+    rig.Type("=");
+    for (const auto& message : rig.Window.Messages)
+        ADD_FAILURE() << message.Text;
+    return rig.State().Entries;
+}
+
 TEST(RoundedValue, ReadsBackWhatTheNumberTextHolds) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
     std::uniform_int_distribution<int> exponent(-300, 300);
-    std::vector<double> values = {1.0 / 3.0, 2.0 / 3.0, 0.1 + 0.2, 1e15, 999999999999999.9,
-                                  -123.456, 1e-5, 5e-324, -2.2250738585072014e-308,
-                                  1.7976931348623157e308, 0.7000000000000001};
+    std::vector<double> values = {1.0 / 3.0,
+                                  2.0 / 3.0,
+                                  0.1 + 0.2,
+                                  1e15,
+                                  999999999999999.9,
+                                  -123.456,
+                                  1e-5,
+                                  5e-324,
+                                  -2.2250738585072014e-308,
+                                  1.7976931348623157e308,
+                                  0.7000000000000001};
     // Exact ties at the 16th digit, which only the text decides.
     for (double v : {123456789012345.5, 222222222222222.5, 100000000000000.5, 999999999999999.5,
                      562949953421312.5, -123456789012345.5, 12345678901234.25, 1234567890123.125})
@@ -106,12 +163,14 @@ TEST(RoundedValue, ReadsBackWhatTheNumberTextHolds) {
     // Just below powers of ten, where rounding up carries into a new digit.
     for (int e = -20; e <= 20; ++e) {
         const double p = std::pow(10.0, e);
-        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 2 * p), p * 0.9999999999999995,
-                         p * 0.99999999999999994, p * 1.000000000000005, p * 1.0000000000000005})
+        for (double v :
+             {p, std::nextafter(p, 0.0), std::nextafter(p, 2 * p), p * 0.9999999999999995,
+              p * 0.99999999999999994, p * 1.000000000000005, p * 1.0000000000000005})
             values.push_back(v);
     }
     for (int i = 0; i < 200000; ++i) {
-        const double v = mantissa(random) * std::pow(10.0, exponent(random) % (i % 3 == 0 ? 300 : 8));
+        const double v =
+            mantissa(random) * std::pow(10.0, exponent(random) % (i % 3 == 0 ? 300 : 8));
         values.push_back(v);
         values.push_back(std::round(v * 1000.0) / 1000.0);
         // What a fold meets: sums, differences, products and quotients of read-back values.
@@ -313,6 +372,172 @@ TEST(RangeBreakdown, AgreesWithThePlainSolveUnderTheKeyDriver) {
         }
     }
     EXPECT_GT(checked, 1000u);
+}
+
+// The swings worked out at once, without re-solving, on calculations made to strain that: sums
+// across many decades, differences that cancel, quotients that do not end, compound growth,
+// negative factors, huge and tiny numbers, possible signs. Each must equal the plain solve, and
+// every one must be there at once, except where every step rounds: then at least the latest.
+TEST(RangeBreakdown, SwingsAtOnceAgreeWithThePlainSolve) {
+    using Line = std::pair<std::string, std::string>;
+    auto num = [](double v) { return ShownNumber(ComputedNumberText(v)); };
+    struct Case {
+        const char* Name;
+        int Numbers;
+        std::function<Line(int)> LineOf;
+        std::size_t AtOnce; // how many swings must be there at once; 0 for all of them
+    };
+    const Case cases[] = {
+        {"a long sum of two-decimal ranges across decades", 400,
+         [&](int k) -> Line {
+             if (k % 9 == 4)
+                 return {"+", "Approximately " + num(100 + k % 37) + " (+-" +
+                                  std::to_string(3 + k % 20) + "%)"};
+             const double low = (k % 50) * 1.25 + 0.05 * (k % 3);
+             return {k % 7 == 3 ? "-" : "+",
+                     "Between " + num(low) + " and " + num(low + 3.75 + 0.01 * (k % 11))};
+         },
+         0},
+        {"differences that cancel", 200,
+         [&](int k) -> Line {
+             if (k == 0)
+                 return {"", "Between " + num(1000.1) + " and " + num(1000.3)};
+             const double v = 999.9 + 0.01 * (k % 17) + 0.001 * (k % 7);
+             if (k % 2 == 1)
+                 return {"-", k % 5 == 0 ? "Between " + num(v) + " and " + num(v + 0.4) : num(v)};
+             return {"+", k % 3 == 0 ? "Approximately " + num(v) + " (+-1%)" : num(v + 0.3)};
+         },
+         0},
+        {"a quotient that does not end, then sums across decades", 300,
+         [&](int k) -> Line {
+             if (k == 40)
+                 return {"/", "3"};
+             if (k == 200)
+                 return {"*", "Between " + num(0.7) + " and " + num(1.3)};
+             return {"+", "Between " + num(10 + k % 13) + " and " + num(12.5 + k % 13)};
+         },
+         0},
+        {"compound growth", 200,
+         [&](int k) -> Line {
+             if (k == 0)
+                 return {"", "Between 900 and " + num(1100)};
+             if (k % 4 == 0)
+                 return {"*", "Between " + num(1.01) + " and " + num(1.03)};
+             return {k % 3 == 0 ? "-" : "+", "Between " + num(50 + k % 7) + " and 75"};
+         },
+         0},
+        {"negative factors and divisors that end", 300,
+         [&](int k) -> Line {
+             static const std::map<int, Line> factors = {{40, {"*", "-2"}},
+                                                         {80, {"/", "8"}},
+                                                         {120, {"/", num(0.25)}},
+                                                         {160, {"*", num(-1.5)}},
+                                                         {200, {"/", num(1000)}},
+                                                         {240, {"*", num(1.6)}},
+                                                         {270, {"Possibly /", num(-0.5)}}};
+             if (auto f = factors.find(k); f != factors.end())
+                 return f->second;
+             return {"+", "Between " + num(10.5 + k % 9) + " and " + num(22.25 + k % 5)};
+         },
+         0},
+        {"rounding at every step, beyond the plain steps allowed at once", 2000,
+         [&](int k) -> Line {
+             return {k % 2 == 1 ? "/" : "*", "Between " + num(2.99) + " and " + num(3.01)};
+         },
+         100},
+        {"huge numbers", 200,
+         [&](int k) -> Line {
+             return {k % 4 == 1 ? "-" : "+",
+                     "Between " + num((1 + k % 5) * 1e20) + " and " + num((3 + k % 5) * 1e20)};
+         },
+         0},
+        {"tiny numbers", 200,
+         [&](int k) -> Line {
+             return {k % 4 == 1 ? "-" : "+",
+                     "Between " + num((1 + k % 5) * 1e-10) + " and " + num((3 + k % 5) * 1e-10)};
+         },
+         0},
+        {"possible signs", 300,
+         [&](int k) -> Line {
+             if (k == 100)
+                 return {"Possibly *", "3"};
+             if (k == 200)
+                 return {"Possibly /", "8"};
+             return {k % 5 == 0 ? "Possibly -" : "Possibly +", num(3.5 + k % 23)};
+         },
+         0},
+        {"an approximate first number", 200,
+         [&](int k) -> Line {
+             if (k == 0)
+                 return {"", "Approximately " + num(1234.5) + " (+-7%)"};
+             return {"+", "Approximately " + num(7.3 + k % 19) + " (+-" +
+                              std::to_string(1 + k % 30) + "%)"};
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<CalcEntry> entries = Calculation(c.Numbers, c.LineOf);
+        std::optional<RangeCalculation> calc = LatestRangeCalculation(entries);
+        ASSERT_TRUE(calc);
+        const std::size_t exact = ExpectExactSwingsAgree(entries);
+        if (c.AtOnce == 0) {
+            EXPECT_EQ(exact, calc->Items.size());
+        } else {
+            EXPECT_GE(exact, c.AtOnce);
+        }
+    }
+}
+
+// Long random calculations of numbers as people type them, with every kind of step: the swings
+// worked out at once agree with the plain solve, and most of them are there at once.
+TEST(RangeBreakdown, SwingsAtOnceAgreeOnLongRandomCalculations) {
+    std::mt19937_64 random(99);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto typed = [&]() {
+        const double v = (pick(2000) - 100) / std::pow(10.0, pick(3));
+        return v == 0.0 ? 1.0 : v;
+    };
+    auto num = [](double v) { return ShownNumber(ComputedNumberText(v)); };
+    std::size_t exact = 0;
+    std::size_t items = 0;
+    for (int run = 0; run < 25; ++run) {
+        const std::vector<CalcEntry> entries =
+            Calculation(150, [&](int) -> std::pair<std::string, std::string> {
+                const int op = pick(40);
+                std::string sign = op < 30 ? "+" : op < 38 ? "-" : op < 39 ? "*" : "/";
+                if (pick(6) == 0)
+                    sign = "Possibly " + sign;
+                std::string number;
+                if (sign.back() == '*' || sign.back() == '/') {
+                    static const double factors[] = {2, 3, 12, 1.5, 0.25, 1.19, -1, 7};
+                    number = pick(3)
+                                 ? num(factors[pick(8)])
+                                 : "Between " + num(0.9 + pick(10) / 100.0) + " and " + num(1.1);
+                } else {
+                    const double a = typed();
+                    switch (pick(3)) {
+                    case 0:
+                        number = num(a);
+                        break;
+                    case 1:
+                        number = "Approximately " + num(a) + " (+-" + std::to_string(1 + pick(40)) +
+                                 "%)";
+                        break;
+                    default:
+                        number = "Between " + num(a) + " and " + num(a + std::fabs(typed()));
+                        break;
+                    }
+                }
+                return {sign, number};
+            });
+        SCOPED_TRACE(run);
+        std::optional<RangeCalculation> calc = LatestRangeCalculation(entries);
+        ASSERT_TRUE(calc);
+        items += calc->Items.size();
+        exact += ExpectExactSwingsAgree(entries);
+    }
+    EXPECT_GT(exact, items / 2);
 }
 
 // The estimate the constructor gives before settling stays near the plain solve where no

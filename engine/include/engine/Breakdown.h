@@ -35,19 +35,30 @@ struct ItemFigures {
     int Entry = 0; // tape index of the number or sign
     // The solve with this item alone certain, or with every other one certain, failed.
     bool Unbounded = false;
-    // Swing and gain are the plain solve's; otherwise the swing is an estimate that may differ
-    // from it in the last digits, and the gain is not known yet.
+    // The swing is the plain solve's; otherwise it is an estimate that may differ from it in
+    // the last digits.
+    bool SwingExact = false;
+    // Swing and gain are the plain solve's; otherwise the gain is not known yet.
     bool Settled = false;
     Bounds Swing;      // the solution with every other item certain
     double Gain = 0.0; // how much narrower the solution is with this item alone certain
 };
 
-// One-at-a-time sensitivity of a range solution. The constructor estimates every item's swing
-// in one pass over the calculation and settles the widest few; Settle works out more of them,
-// widest first, so a caller can spread the rest over idle time.
+// One-at-a-time sensitivity of a range solution. The constructor works out every item's swing
+// in one pass over the calculation: exactly as the plain solve gives it wherever the steps can
+// be shown to be exact decimal arithmetic (which is the rule for numbers as people type them),
+// as an estimate elsewhere. It settles the widest few (their gains, and their swings where
+// estimated); Settle works out more of them, widest first, so a caller can spread the rest over
+// idle time.
 class RangeBreakdown {
 public:
     static constexpr std::size_t SettledAtOnce = 20;
+    // How many plain steps of single bounds the constructor may spend where exact decimal
+    // arithmetic cannot be shown (so that a calculation that rounds at every step stays quick):
+    // a few per item, and enough for any short calculation to be worked out whole. Past that,
+    // the items then in play are estimated instead.
+    static constexpr std::size_t PlainStepsPerItem = 2;
+    static constexpr std::size_t PlainStepsAtLeast = 16384;
 
     RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalculation calc,
                    std::size_t settleNow = SettledAtOnce);
@@ -71,6 +82,7 @@ private:
         Bounds Number;       // the number after the sign (the first number at step 0)
         Bounds PinnedNumber; // the same made certain
     };
+    bool SettleSwing(std::size_t step, bool signItem, Bounds& swing) const;
     void SettleItem(ItemFigures& item) const;
     void Sort();
 

@@ -33,6 +33,10 @@ CombineFailure EntryBounds(const CalcEntry& number, Bounds& bounds);
 CombineFailure CombineBounds(const Bounds& a, char op, bool definitely, const Bounds& b,
                              Bounds& result);
 
+// CombineBounds rounded as the next combination reads the texts CombineRanges writes: `acc`
+// becomes the result, or stays as it was on a failure.
+CombineFailure CombineRounded(Bounds& acc, char op, bool definitely, const Bounds& operand);
+
 // Range arithmetic: the accumulator combined by the sign entry ('+', '-', '*' or '/', definite
 // or possible) with the operand. A definite sign gives the smallest range holding every
 // x op y; a possible sign the smallest range holding that and the accumulator unchanged. The
@@ -43,8 +47,7 @@ CombineOutcome CombineRanges(const CalcEntry& accumulator, const CalcEntry& sign
 // The left fold "=" solves with: the first number of a calculation combined with each sign
 // and the number after it, stopping at the first failure. `at(k)` gives the calculation's k-th
 // entry (numbers at even k, signs at odd k); `count` is odd, the "=" left out.
-template <class EntryAt>
-CombineOutcome FoldCalculation(int count, EntryAt&& at) {
+template <class EntryAt> CombineOutcome FoldCalculation(int count, EntryAt&& at) {
     CombineOutcome outcome;
     outcome.Result = at(0);
     for (int k = 1; k + 1 < count; k += 2) {

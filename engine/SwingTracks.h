@@ -1,0 +1,42 @@
+#pragma once
+
+// Follows many swings through the certain part of a fold at once, exactly as the fold itself
+// would, without re-folding each one. Private to the engine.
+
+#include "engine/RangeArithmetic.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace quorvane::swing {
+
+// One step of the fold with every item certain: the accumulator combined by a definite sign
+// with an exact number. Step 0 (the first number) has no sign; its entry is not read.
+struct CertainStep {
+    char Op = '+';
+    double Number = 0.0;
+};
+
+// An item's swing as it leaves the item's own step: the accumulator after step `Step` with this
+// item alone uncertain. Every later step is certain.
+struct Track {
+    int Step = 0;
+    Bounds Value;
+};
+
+// Where each track ends after the last step, folded as "=" folds (each step rounded to 15
+// significant digits), or nothing where that cannot be had cheaply; the caller then re-folds
+// that track itself.
+//
+// How: while every value in play stays a decimal of at most 15 significant digits that a step
+// reaches without cancelling (checked once per step for a whole group of values, on their
+// hull), the rounding after each step gives back the exact decimal result. The steps are then
+// exact decimal arithmetic, x -> a * x + b, composed once per step for the group and applied to
+// each value only at the end. A step where that cannot be shown is folded plainly for each value
+// of the group, at most `budget` values in all; past that, the tracks then in play get nothing.
+std::vector<std::optional<Bounds>> FollowTracks(const std::vector<CertainStep>& steps,
+                                                const std::vector<Track>& tracks,
+                                                std::size_t budget);
+
+} // namespace quorvane::swing
