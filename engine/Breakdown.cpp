@@ -201,7 +201,7 @@ RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalcu
         const std::vector<std::optional<Bounds>> swings = swing::FollowTracks(
             certain, tracks, PlainStepsPerItem * tracks.size() + PlainStepsAtLeast);
         for (std::size_t t = 0; t < tracks.size(); ++t) {
-            if (swings[t]) {
+            if (swings[t] && !items_[tracked[t]].Settled) {
                 items_[tracked[t]].Swing = *swings[t];
                 items_[tracked[t]].SwingExact = true;
             }

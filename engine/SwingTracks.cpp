@@ -157,7 +157,8 @@ Decimal Negated(Decimal d) {
     return d;
 }
 
-// num / den, where that is known to be a decimal that ends.
+// num / den, where that is a decimal that ends within 20 more places (false otherwise; the
+// bound it was for is then folded plainly instead).
 bool Quotient(const Decimal& num, const Decimal& den, Decimal& out) {
     if (den.Mantissa == 0)
         return false;
@@ -254,7 +255,10 @@ struct InPlay {
 // Whether a step is exact decimal arithmetic for every value in the hull: the rounding after it
 // gives back the exact decimal result. True with what the group shares after the step.
 bool ExactStep(const CertainStep& step, const StepRule& rule, const InPlay& before, InPlay& after) {
-    if (!rule.Usable)
+    // Below 1E-307 a double may be a subnormal one, far coarser than 2^-53 of itself; a decimal
+    // with at most 307 places that is not zero is no smaller.
+    constexpr int NormalPlaces = 307;
+    if (!rule.Usable || before.MostPlaces > NormalPlaces || Places(rule.Number) > NormalPlaces)
         return false;
     const bool additive = step.Op == '+' || step.Op == '-';
     const int places = additive ? std::max(before.MostPlaces, rule.NumberPlaces)
@@ -269,20 +273,24 @@ bool ExactStep(const CertainStep& step, const StepRule& rule, const InPlay& befo
     const double largestOut = std::max(std::fabs(computed.Low), std::fabs(computed.High));
 
     // How far a computed value can lie from the exact decimal result r: both operands are the
-    // doubles nearest to decimals (each within 2^-53 of itself), and the operation rounds once
-    // more. The rounding to 15 digits gives r back when that is under half a unit of the 15th
-    // digit of r, which is more than 0.5e-15 |r|.
+    // normal doubles nearest to decimals (each within 2^-53 of itself), and the operation rounds
+    // once more. The rounding to 15 digits gives r back when that is under half a unit of the
+    // 15th digit of r, which is more than 0.5e-15 |r| (also just below a power of ten, where
+    // the digits are ten times finer). Sums of like signs stay within 2^-52 |r|, products and
+    // quotients within 3 * 2^-53 |r|: always under that. `error` bounds |v - r| for the digits
+    // check below.
     double error = 0.0;
     if (additive) {
         const double addend = step.Op == '+' ? step.Number : -step.Number;
         const bool sameSign =
             (before.Hull.Low >= 0.0 && addend >= 0.0) || (before.Hull.High <= 0.0 && addend <= 0.0);
         if (sameSign) {
-            error = 2.3e-16 * largestOut; // within 2^-52 |r| of each r
+            error = 2.3e-16 * largestOut;
         } else {
             // Cancelling: the operands' own errors, 2^-53 (|x| + |c|), can be large beside r.
             // Relative to r they are largest where r is nearest zero, at one end of the hull,
-            // so that end decides for every value in it.
+            // so that end decides for every value in it. It passes only where r keeps more than
+            // about half of |x|.
             if (!(computed.Low > 0.0 || computed.High < 0.0))
                 return false;
             const bool positive = computed.Low > 0.0;
@@ -294,7 +302,7 @@ bool ExactStep(const CertainStep& step, const StepRule& rule, const InPlay& befo
             error = 0.5e-15 * largestOut;
         }
     } else {
-        error = 3.5e-16 * largestOut; // within 3 * 2^-53 |r| of each r
+        error = 3.5e-16 * largestOut;
     }
 
     // r has at most 15 significant digits: at most `places` decimal places and
@@ -333,6 +341,7 @@ bool ExactStep(const CertainStep& step, const StepRule& rule, const InPlay& befo
 // are the step applied to each bound.
 struct Active {
     std::size_t Bound = 0; // 2 * track, + 1 for the high bound
+    double Value = 0.0;    // the value where it joined, which may have up to 17 digits
     Decimal Start;
     Decimal Product;
     Decimal Shift;
@@ -380,8 +389,12 @@ std::vector<std::optional<Bounds>> FollowTracks(const std::vector<CertainStep>& 
     // Where each bound is after the last step; a failed bound fails its track.
     std::vector<double> ends(2 * tracks.size(), 0.0);
     std::vector<char> lost(tracks.size(), 0);
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        if (tracks[t].Step < 0 || tracks[t].Step >= count)
+            lost[t] = 1; // no such step
+    }
     auto join = [&](std::size_t bound, double value) {
-        Active a{bound, {}, {}, {}};
+        Active a{bound, value, {}, {}, {}};
         if (!FromDouble(value, a.Start)) {
             lost[bound / 2] = 1;
             return;
@@ -411,9 +424,14 @@ std::vector<std::optional<Bounds>> FollowTracks(const std::vector<CertainStep>& 
         Decimal scaled;
         Decimal shift;
         Decimal d;
-        return Quotient(g.Shared.Product, a.Product, factor) && Multiply(factor, a.Shift, shift) &&
-               Add(g.Shared.Shift, Negated(shift), shift) && Multiply(factor, a.Start, scaled) &&
-               Add(scaled, shift, d) && ToDouble(d, value);
+        if (!Quotient(g.Shared.Product, a.Product, factor) || !Multiply(factor, a.Shift, shift) ||
+            !Add(g.Shared.Shift, Negated(shift), shift))
+            return false;
+        if (factor.Mantissa == 1 && factor.Exponent == 0 && shift.Mantissa == 0) {
+            value = a.Value; // nothing since it joined: as it was, whatever its digits
+            return true;
+        }
+        return Multiply(factor, a.Start, scaled) && Add(scaled, shift, d) && ToDouble(d, value);
     };
 
     // A step that is no exact decimal arithmetic for anything (a quotient that does not end) is
@@ -432,6 +450,8 @@ std::vector<std::optional<Bounds>> FollowTracks(const std::vector<CertainStep>& 
     int firstFollowed = 0;
     std::size_t foreseen = 0;
     for (auto t = order.rbegin(); t != order.rend(); ++t) {
+        if (lost[*t])
+            continue;
         foreseen += 2 * plainAfter[static_cast<std::size_t>(tracks[*t].Step)];
         if (foreseen > budget / 2) {
             firstFollowed = tracks[*t].Step + 1;

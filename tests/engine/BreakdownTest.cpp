@@ -457,6 +457,20 @@ TEST(RangeBreakdown, SwingsAtOnceAgreeWithThePlainSolve) {
                      "Between " + num((1 + k % 5) * 1e-10) + " and " + num((3 + k % 5) * 1e-10)};
          },
          0},
+        // Doubles below the normal range carry more than the usual relative error.
+        {"a value below the normal doubles, divided by a tiny number", 2,
+         [&](int k) -> Line {
+             return k == 0 ? Line{"", "Between " + num(1e-311) + " and " + num(2e-311)}
+                           : Line{"/", num(1e-300)};
+         },
+         0},
+        {"a first number whose bounds need 17 digits", 3,
+         [&](int k) -> Line {
+             if (k == 0)
+                 return {"", "Approximately " + num(1.1) + " (+-10%)"};
+             return k == 1 ? Line{"+", "Between 1 and 2"} : Line{"*", "3"};
+         },
+         0},
         {"possible signs", 300,
          [&](int k) -> Line {
              if (k == 100)
