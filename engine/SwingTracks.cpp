@@ -203,9 +203,9 @@ bool Reciprocal(const Decimal& d, Decimal& out) {
     return true;
 }
 
-// What a certain step does to an offset from the certain fold: + and - leave it and may add
-// the number's decimal places; * and / multiply it by the number or its reciprocal, which must
-// be a decimal that ends, and add that one's places.
+// What a certain step does to a value as a decimal map: + and - add the number, and may add
+// its decimal places; * and / multiply by the number or its reciprocal, which must be a decimal
+// that ends, and add that one's places.
 struct StepRule {
     bool Usable = false;
     Decimal Number;
