@@ -9,13 +9,14 @@
 #include "presentation/TapeRender.h"
 
 #include <fstream>
+#include <tuple>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
 namespace quorvane::bench {
 namespace {
 
-// A window that takes everything and shows nothing.
 // A window that renders what the engine shows, as the main window does, and shows nothing.
 struct NullWindow : CalcView {
     TapeText Tape;
@@ -266,106 +267,101 @@ std::vector<CalcEntry> UncertainCalculation(int numbers) {
     return entries;
 }
 
-// What the breakdown window needs at once: the latest range solution found, every item's
-// swing (estimated in one pass), and the swing and gain of the 20 widest by the plain solve.
-void BM_BreakdownReady(benchmark::State& state) {
-    const std::vector<CalcEntry> entries = UncertainCalculation(static_cast<int>(state.range(0)));
-    std::size_t items = 0;
-    std::size_t exact = 0;
-    for (auto _ : state) {
-        auto calc = LatestRangeCalculation(entries);
-        RangeBreakdown breakdown(entries, std::move(*calc));
-        items = breakdown.Items().size();
-        exact = ExactSwings(breakdown);
-        benchmark::DoNotOptimize(breakdown.Items().data());
-    }
-    state.counters["items"] = double(items);
-    state.counters["exact_swings"] = double(exact);
-}
-BENCHMARK(BM_BreakdownReady)->Arg(1000)->Arg(16384)->Unit(benchmark::kMillisecond);
-
-// The hardest order for settling: the widest ranges come first, so each of the twenty settled
-// at once re-folds nearly the whole calculation, twice.
-void BM_BreakdownReadyWidestFirst(benchmark::State& state) {
-    const int numbers = static_cast<int>(state.range(0));
+// A solved calculation of `numbers` ranges: sign k (from 1 on) as `signOf(k)` gives it, a
+// definite sign unless it says otherwise, and the bounds of number k as `boundsOf(k)`.
+template <class SignOf, class BoundsOf>
+std::vector<CalcEntry> RangesCalculation(int numbers, SignOf&& signOf, BoundsOf&& boundsOf) {
     std::vector<CalcEntry> entries;
+    entries.reserve(static_cast<std::size_t>(2 * numbers + 1));
     for (int k = 0; k < numbers; ++k) {
         if (k > 0) {
             CalcEntry sign = FreshEntry();
-            sign.Sign = k % 3 == 0 ? '-' : '+';
-            sign.Definitely = k % 5 != 0;
+            std::tie(sign.Sign, sign.Definitely) = signOf(k);
             entries.push_back(sign);
         }
         CalcEntry number = FreshEntry();
         number.Exactly = false;
         number.Between = true;
-        number.XText = ComputedNumberText(10.0 + k % 7);
-        number.YText = ComputedNumberText(10.0 + k % 7 + (numbers - k) * 0.01);
+        const auto [low, high] = boundsOf(k);
+        number.XText = ComputedNumberText(low);
+        number.YText = ComputedNumberText(high);
         entries.push_back(number);
     }
     AppendEqualsAndSolution(entries);
-    int firstSettled = 0;
-    std::size_t items = 0;
-    std::size_t exact = 0;
-    for (auto _ : state) {
-        RangeBreakdown breakdown(entries, *LatestRangeCalculation(entries));
-        firstSettled = breakdown.Items().front().Entry;
-        items = breakdown.Items().size();
-        exact = ExactSwings(breakdown);
-        benchmark::DoNotOptimize(breakdown.Items().data());
-    }
-    state.counters["widest_at_entry"] = double(firstSettled);
-    state.counters["items"] = double(items);
-    state.counters["exact_swings"] = double(exact);
+    return entries;
 }
-BENCHMARK(BM_BreakdownReadyWidestFirst)->Arg(1000)->Arg(16384)->Unit(benchmark::kMillisecond);
 
-// The other end: every step rounds (a quotient that does not end, then a product that needs
-// more than 15 digits), so no swing can be followed as exact decimal arithmetic. Those the work
-// budget allows are folded plainly at once; the rest are estimated and settled later.
-void BM_BreakdownReadyRoundingEverywhere(benchmark::State& state) {
-    const int numbers = static_cast<int>(state.range(0));
-    std::vector<CalcEntry> entries;
-    for (int k = 0; k < numbers; ++k) {
-        if (k > 0) {
-            CalcEntry sign = FreshEntry();
-            sign.Sign = k % 2 == 1 ? '/' : '*';
-            entries.push_back(sign);
-        }
-        CalcEntry number = FreshEntry();
-        number.Exactly = false;
-        number.Between = true;
-        number.XText = ComputedNumberText(2.99);
-        number.YText = ComputedNumberText(3.01);
-        entries.push_back(number);
-    }
-    AppendEqualsAndSolution(entries);
+// What the breakdown window needs at once, an iteration: the latest range solution found,
+// every item's swing, and the gain of the 20 widest. Counts the items, the swings that are the
+// plain solve's already, and where the widest item stands.
+void MeasureBreakdownReady(benchmark::State& state, const std::vector<CalcEntry>& entries) {
     if (!LatestRangeCalculation(entries)) {
         state.SkipWithError("the calculation has no range solution");
         return;
     }
     std::size_t items = 0;
     std::size_t exact = 0;
+    int widest = 0;
     for (auto _ : state) {
         RangeBreakdown breakdown(entries, *LatestRangeCalculation(entries));
         items = breakdown.Items().size();
         exact = ExactSwings(breakdown);
+        widest = breakdown.Items().front().Entry;
         benchmark::DoNotOptimize(breakdown.Items().data());
     }
     state.counters["items"] = double(items);
     state.counters["exact_swings"] = double(exact);
+    state.counters["widest_at_entry"] = double(widest);
+}
+
+void BM_BreakdownReady(benchmark::State& state) {
+    MeasureBreakdownReady(state, UncertainCalculation(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_BreakdownReady)->Arg(1000)->Arg(16384)->Unit(benchmark::kMillisecond);
+
+// The hardest order for settling: the widest ranges come first, so each of the twenty gains
+// worked out at once re-folds nearly the whole calculation.
+void BM_BreakdownReadyWidestFirst(benchmark::State& state) {
+    const int numbers = static_cast<int>(state.range(0));
+    MeasureBreakdownReady(
+        state, RangesCalculation(
+                   numbers,
+                   [](int k) {
+                       return std::pair{k % 3 == 0 ? '-' : '+', k % 5 != 0};
+                   },
+                   [&](int k) {
+                       return std::pair{10.0 + k % 7, 10.0 + k % 7 + (numbers - k) * 0.01};
+                   }));
+}
+BENCHMARK(BM_BreakdownReadyWidestFirst)->Arg(1000)->Arg(16384)->Unit(benchmark::kMillisecond);
+
+// The other end: every other step is a quotient that does not end, so no swing can be followed
+// as exact decimal arithmetic. Those the allowance of plain steps reaches (the latest) are
+// worked out at once; the rest are estimated and settled later.
+void BM_BreakdownReadyRoundingEverywhere(benchmark::State& state) {
+    MeasureBreakdownReady(state, RangesCalculation(
+                                     static_cast<int>(state.range(0)),
+                                     [](int k) {
+                                         return std::pair{k % 2 == 1 ? '/' : '*', true};
+                                     },
+                                     [](int) {
+                                         return std::pair{2.99, 3.01};
+                                     }));
 }
 BENCHMARK(BM_BreakdownReadyRoundingEverywhere)
     ->Arg(1000)
     ->Arg(16384)
     ->Unit(benchmark::kMillisecond);
 
-// Settling 20 more items by the plain solve, as the window does on each idle turn.
+// Settling 20 more items by the plain solve, one at a time as the window's idle turns do.
 void BM_BreakdownSettleTwenty(benchmark::State& state) {
     const std::vector<CalcEntry> entries = UncertainCalculation(static_cast<int>(state.range(0)));
     RangeBreakdown breakdown(entries, *LatestRangeCalculation(entries));
     for (auto _ : state) {
-        if (!breakdown.Settle(20)) {
+        bool more = true;
+        for (int i = 0; i < 20 && more; ++i)
+            more = breakdown.Settle(1);
+        if (!more) {
             state.PauseTiming();
             breakdown = RangeBreakdown(entries, *LatestRangeCalculation(entries));
             state.ResumeTiming();
