@@ -1,5 +1,6 @@
 #include "engine/Breakdown.h"
 
+#include "engine/CalcState.h"
 #include "engine/NumberText.h"
 
 #include "SwingTracks.h"
@@ -30,12 +31,7 @@ std::optional<RangeCalculation> LatestRangeCalculation(const std::vector<CalcEnt
         RangeCalculation calc;
         calc.Equals = i;
         // The calculation begins after the "=" before it, as "=" itself looks for it.
-        for (int k = i - 1; k >= 0; --k) {
-            if (entries[static_cast<std::size_t>(k)].Sign == '=') {
-                calc.Start = k + 1;
-                break;
-            }
-        }
+        calc.Start = CalcState::CalculationStart(entries, i - 1);
         for (int k = calc.Start; k < calc.Equals; ++k) {
             const CalcEntry& e = entries[static_cast<std::size_t>(k)];
             const bool sign = (k - calc.Start) % 2 == 1;
@@ -91,9 +87,7 @@ RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalcu
             const CalcEntry& sign = entries[static_cast<std::size_t>(calc_.Start + 2 * j - 1)];
             step.Op = sign.Sign;
             step.Definitely = sign.Definitely;
-            step.SignItem = !sign.Definitely;
         }
-        step.NumberItem = !number.Exactly;
         if (EntryBounds(number, step.Number) != CombineFailure::None ||
             EntryBounds(PinnedEntry(number), step.PinnedNumber) != CombineFailure::None)
             ok_ = false;
@@ -120,12 +114,51 @@ RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalcu
     if (ok_)
         solution_ = plain_.back();
 
-    // With every other item certain, the steps after an item are x + c, x - c, x * c or x / c
-    // with exact c: an affine map, composed once from the end. It gives each swing in O(1),
-    // without the rounding of the steps in between; Settle replaces it by the plain solve.
+    items_.reserve(calc_.Items.size());
+    for (int entry : calc_.Items) {
+        ItemFigures item;
+        item.Entry = entry;
+        items_.push_back(item);
+    }
+    unsettled_ = items_.size();
+
+    // Every swing as the plain solve gives it, all of them where the steps stay exact decimal
+    // arithmetic.
+    std::vector<std::optional<Bounds>> starts(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (Bounds start; SwingStart(PlaceOf(items_[i].Entry), start))
+            starts[i] = start;
+    }
+    if (ok_ && pinnedOk_.back()) {
+        std::vector<swing::CertainStep> certain(steps_.size());
+        for (std::size_t j = 1; j < steps_.size(); ++j)
+            certain[j] = {steps_[j].Op, steps_[j].PinnedNumber.Low};
+        std::vector<swing::Track> tracks;
+        std::vector<std::size_t> tracked; // the item of each track
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (starts[i]) {
+                tracks.push_back({static_cast<int>(PlaceOf(items_[i].Entry).Step), *starts[i]});
+                tracked.push_back(i);
+            }
+        }
+        const std::vector<std::optional<Bounds>> swings = swing::FollowTracks(
+            certain, tracks, PlainStepsPerItem * tracks.size() + PlainStepsAtLeast);
+        for (std::size_t t = 0; t < tracks.size(); ++t) {
+            if (swings[t]) {
+                items_[tracked[t]].Swing = *swings[t];
+                items_[tracked[t]].SwingExact = true;
+            }
+        }
+    }
+
+    // The rest are estimated, to be settled later: with every other item certain, the steps
+    // after an item are x + c, x - c, x * c or x / c with exact c, an affine map composed once
+    // from the end, applied without the rounding of the steps in between.
     std::vector<double> scale(steps_.size(), 1.0);
     std::vector<double> shift(steps_.size(), 0.0);
-    for (std::size_t j = steps_.size(); j-- > 1;) {
+    const bool someEstimated = std::any_of(items_.begin(), items_.end(),
+                                           [](const ItemFigures& i) { return !i.SwingExact; });
+    for (std::size_t j = steps_.size(); someEstimated && j-- > 1;) {
         const Step& s = steps_[j];
         const double c = s.PinnedNumber.Low;
         double m = 1.0;
@@ -150,132 +183,96 @@ RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalcu
         scale[j - 1] = scale[j] * m;
         shift[j - 1] = scale[j] * t + shift[j];
     }
-
-    // Where an item enters the fold, with every other item certain.
-    std::vector<swing::Track> tracks;
-    std::vector<std::size_t> tracked; // the item of each track
-
-    items_.reserve(calc_.Items.size());
-    for (int entry : calc_.Items) {
-        ItemFigures item;
-        item.Entry = entry;
-        items_.push_back(item);
-    }
-    unsettled_ = items_.size();
-    for (ItemFigures& item : items_) {
-        const int offset = item.Entry - calc_.Start;
-        const std::size_t j = static_cast<std::size_t>((offset + 1) / 2);
-        const bool signItem = offset % 2 == 1;
-        bool estimated = false;
-        if (ok_ && (j == 0 || pinnedOk_[j - 1])) {
-            Bounds first = steps_[0].Number;
-            CombineFailure failure = CombineFailure::None;
-            if (j > 0) {
-                const Step& s = steps_[j];
-                first = pinned_[j - 1];
-                failure = CombineRounded(first, s.Op, signItem ? s.Definitely : true,
-                                         signItem ? s.PinnedNumber : s.Number);
-            }
-            if (failure == CombineFailure::None) {
-                double a = scale[j] * first.Low + shift[j];
-                double b = scale[j] * first.High + shift[j];
-                if (std::isfinite(a) && std::isfinite(b)) {
-                    item.Swing = {std::min(a, b), std::max(a, b)};
-                    estimated = true;
-                }
-                tracks.push_back({static_cast<int>(j), first});
-                tracked.push_back(static_cast<std::size_t>(&item - items_.data()));
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        ItemFigures& item = items_[i];
+        if (item.SwingExact)
+            continue;
+        const std::size_t j = PlaceOf(item.Entry).Step;
+        if (starts[i]) {
+            const double a = scale[j] * starts[i]->Low + shift[j];
+            const double b = scale[j] * starts[i]->High + shift[j];
+            if (std::isfinite(a) && std::isfinite(b)) {
+                item.Swing = {std::min(a, b), std::max(a, b)};
+                continue;
             }
         }
-        if (!estimated) {
-            SettleItem(item);
-            --unsettled_;
-        }
-    }
-    // The estimates above skip the rounding between the steps; this gives the plain fold's
-    // swings, all of them where the steps stay exact decimal arithmetic.
-    if (ok_ && pinnedOk_.back() && !tracks.empty()) {
-        std::vector<swing::CertainStep> certain(steps_.size());
-        for (std::size_t j = 1; j < steps_.size(); ++j)
-            certain[j] = {steps_[j].Op, steps_[j].PinnedNumber.Low};
-        const std::vector<std::optional<Bounds>> swings = swing::FollowTracks(
-            certain, tracks, PlainStepsPerItem * tracks.size() + PlainStepsAtLeast);
-        for (std::size_t t = 0; t < tracks.size(); ++t) {
-            if (swings[t] && !items_[tracked[t]].Settled) {
-                items_[tracked[t]].Swing = *swings[t];
-                items_[tracked[t]].SwingExact = true;
-            }
-        }
+        SettleItem(item);
+        --unsettled_;
     }
     Sort();
     Settle(settleNow);
 }
 
-// The swing by the plain fold: the item's own step, then every later one certain.
-bool RangeBreakdown::SettleSwing(std::size_t j, bool signItem, Bounds& swing) const {
+RangeBreakdown::Place RangeBreakdown::PlaceOf(int entry) const {
+    const int offset = entry - calc_.Start;
+    return {static_cast<std::size_t>((offset + 1) / 2), offset % 2 == 1};
+}
+
+bool RangeBreakdown::SwingStart(Place place, Bounds& start) const {
+    if (!ok_)
+        return false;
+    if (place.Step == 0) {
+        start = steps_[0].Number;
+        return true;
+    }
+    if (!pinnedOk_[place.Step - 1])
+        return false;
+    const Step& s = steps_[place.Step];
+    start = pinned_[place.Step - 1];
+    return CombineRounded(start, s.Op, place.Sign ? s.Definitely : true,
+                          place.Sign ? s.PinnedNumber : s.Number) == CombineFailure::None;
+}
+
+bool RangeBreakdown::FoldWithItem(Place place, bool itemCertain, Bounds& result) const {
+    // The other items are all certain or all not: that fold is stored, step by step, so this one
+    // starts from it before the item's step and ends where it meets it again.
+    const bool othersCertain = !itemCertain;
+    const std::vector<Bounds>& stored = othersCertain ? pinned_ : plain_;
+    auto storedOk = [&](std::size_t k) { return !othersCertain || pinnedOk_[k]; };
+    const std::size_t j = place.Step;
     const std::size_t last = steps_.size() - 1;
-    swing = steps_[0].Number;
-    if (j > 0) {
-        if (!pinnedOk_[j - 1])
+
+    if (j == 0) {
+        result = itemCertain ? steps_[0].PinnedNumber : steps_[0].Number;
+    } else {
+        if (!storedOk(j - 1))
             return false;
         const Step& s = steps_[j];
-        swing = pinned_[j - 1];
-        if (CombineRounded(swing, s.Op, signItem ? s.Definitely : true,
-                           signItem ? s.PinnedNumber : s.Number) != CombineFailure::None)
+        // A sign item's number belongs to the others, a number item's sign too.
+        const bool signCertain = place.Sign ? itemCertain : othersCertain;
+        const bool numberCertain = place.Sign ? othersCertain : itemCertain;
+        result = stored[j - 1];
+        if (CombineRounded(result, s.Op, signCertain || s.Definitely,
+                           numberCertain ? s.PinnedNumber : s.Number) != CombineFailure::None)
             return false;
     }
     for (std::size_t k = j + 1; k <= last; ++k) {
-        if (pinnedOk_[k - 1] && Same(swing, pinned_[k - 1])) {
-            // From here on it is the fold with every item certain.
-            if (!pinnedOk_[last])
+        if (storedOk(k - 1) && Same(result, stored[k - 1])) {
+            if (!storedOk(last))
                 return false;
-            swing = pinned_[last];
-            break;
+            result = stored[last];
+            return true;
         }
-        if (CombineRounded(swing, steps_[k].Op, true, steps_[k].PinnedNumber) !=
-            CombineFailure::None)
+        const Step& s = steps_[k];
+        if (CombineRounded(result, s.Op, othersCertain || s.Definitely,
+                           othersCertain ? s.PinnedNumber : s.Number) != CombineFailure::None)
             return false;
     }
-
     return true;
 }
 
 void RangeBreakdown::SettleItem(ItemFigures& item) const {
     item.Settled = true;
     item.Unbounded = true;
-    if (!ok_)
+    const Place place = PlaceOf(item.Entry);
+    Bounds swing = item.Swing; // every other item certain
+    Bounds narrow;             // this item alone certain
+    if (!ok_ || (!item.SwingExact && !FoldWithItem(place, false, swing)) ||
+        !FoldWithItem(place, true, narrow))
         return;
-    const int offset = item.Entry - calc_.Start;
-    const std::size_t j = static_cast<std::size_t>((offset + 1) / 2);
-    const bool signItem = offset % 2 == 1;
-    const std::size_t last = steps_.size() - 1;
-
-    // The swing: every other item certain.
-    Bounds swing = item.Swing;
-    if (!item.SwingExact && !SettleSwing(j, signItem, swing))
-        return;
-
-    // The gain: this item alone certain.
-    Bounds narrow = steps_[0].PinnedNumber;
-    if (j > 0) {
-        const Step& s = steps_[j];
-        narrow = plain_[j - 1];
-        if (CombineRounded(narrow, s.Op, signItem ? true : s.Definitely,
-                           signItem ? s.Number : s.PinnedNumber) != CombineFailure::None)
-            return;
-    }
-    for (std::size_t k = j + 1; k <= last; ++k) {
-        if (Same(narrow, plain_[k - 1])) {
-            narrow = plain_[last];
-            break;
-        }
-        if (CombineRounded(narrow, steps_[k].Op, steps_[k].Definitely, steps_[k].Number) !=
-            CombineFailure::None)
-            return;
-    }
-
     item.Unbounded = false;
     item.Swing = swing;
+    item.SwingExact = true;
     // Range arithmetic is inclusion-monotone, so only a rounding residue can be negative.
     item.Gain = std::max(0.0, Width(solution_) - Width(narrow));
 }
@@ -284,16 +281,20 @@ bool RangeBreakdown::Settle(std::size_t count) {
     if (unsettled_ == 0)
         return false;
     std::size_t done = 0;
+    bool reorder = false; // a swing changed, or an item turned out unbounded
     for (ItemFigures& item : items_) {
         if (done == count)
             break;
         if (item.Settled)
             continue;
+        const bool wasExact = item.SwingExact;
         SettleItem(item);
+        reorder = reorder || !wasExact || item.Unbounded;
         --unsettled_;
         ++done;
     }
-    Sort();
+    if (reorder)
+        Sort();
     return unsettled_ > 0;
 }
 

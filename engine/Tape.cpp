@@ -39,10 +39,7 @@ void CalcEngine::NewTape() {
 }
 
 int CalcEngine::CalculationStart(int index) const {
-    for (int i = index; i >= 0; --i)
-        if (state_.Entries[static_cast<std::size_t>(i)].Sign == '=')
-            return i + 1;
-    return 0;
+    return CalcState::CalculationStart(state_.Entries, index);
 }
 
 bool CalcEngine::RoomForOneMore() {

@@ -77,12 +77,21 @@ private:
     struct Step {
         char Op = '+';
         bool Definitely = true;
-        bool SignItem = false;
-        bool NumberItem = false;
         Bounds Number;       // the number after the sign (the first number at step 0)
         Bounds PinnedNumber; // the same made certain
     };
-    bool SettleSwing(std::size_t step, bool signItem, Bounds& swing) const;
+    // Where an item enters the fold: the step of its number, or of the number after its sign.
+    struct Place {
+        std::size_t Step = 0;
+        bool Sign = false;
+    };
+    Place PlaceOf(int entry) const;
+    // The item's accumulator after its own step, with every other item certain: where its swing
+    // starts. False where that step fails.
+    bool SwingStart(Place place, Bounds& start) const;
+    // The calculation folded with the item at `place` certain and every other item not, or the
+    // other way round, as the plain solve folds it.
+    bool FoldWithItem(Place place, bool itemCertain, Bounds& result) const;
     void SettleItem(ItemFigures& item) const;
     void Sort();
 

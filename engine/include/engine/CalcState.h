@@ -26,6 +26,14 @@ struct CalcState {
     MemoryTipForm MemoryTip = MemoryTipForm::Empty;
 
     static bool IsNumberSlot(int index) { return index % 2 == 0; }
+    // Index of the first entry of the calculation that holds `index`: the one after the "="
+    // before it, or 0.
+    static int CalculationStart(const std::vector<CalcEntry>& entries, int index) {
+        for (int i = index; i >= 0; --i)
+            if (entries[static_cast<std::size_t>(i)].Sign == '=')
+                return i + 1;
+        return 0;
+    }
     const CalcEntry& Current() const { return Entries[static_cast<std::size_t>(CurrentIndex)]; }
 
     bool operator==(const CalcState&) const = default;
