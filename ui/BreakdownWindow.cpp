@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -67,7 +68,7 @@ public:
                                        : QVariant(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
             return {};
-        const std::string* cells[] = {&row.Item, &row.Line, &row.SwingLow,
+        const std::string* cells[] = {&row.Item,      &row.Line, &row.SwingLow,
                                       &row.SwingHigh, &row.Gain, &row.Share};
         return ToQt(*cells[index.column()]);
     }
@@ -123,9 +124,9 @@ void BreakdownChart::Render(QPainter& painter, QSize size) const {
     const QFontMetrics metrics(font());
 
     if (!content_.Marks) {
-        painter.drawText(QRect(Margin, Margin, size.width() - 2 * Margin, size.height() - 2 * Margin),
-                         Qt::AlignCenter | Qt::TextWordWrap,
-                         ToQt(words::NoRangeSolution));
+        painter.drawText(
+            QRect(Margin, Margin, size.width() - 2 * Margin, size.height() - 2 * Margin),
+            Qt::AlignCenter | Qt::TextWordWrap, ToQt(words::NoRangeSolution));
         painter.restore();
         return;
     }
@@ -143,7 +144,8 @@ void BreakdownChart::Render(QPainter& painter, QSize size) const {
     }
     const int labelWidth = std::min(size.width() * 2 / 5, 280);
     const int plotLeft = Margin + labelWidth + 10;
-    const int plotRight = size.width() - Margin - metrics.horizontalAdvance(QStringLiteral("0,000")) / 2;
+    const int plotRight =
+        size.width() - Margin - metrics.horizontalAdvance(QStringLiteral("0,000")) / 2;
     const double span = high > low ? high - low : 1.0;
     auto x = [&](double v) {
         return plotLeft + static_cast<int>(std::lround((v - low) / span * (plotRight - plotLeft)));
@@ -151,8 +153,9 @@ void BreakdownChart::Render(QPainter& painter, QSize size) const {
 
     // The solution on its axis with its five marks: names above, values below.
     const int axisY = 36;
-    painter.fillRect(QRect(QPoint(x(marks.Values[0]), axisY - 5), QPoint(x(marks.Values[4]), axisY + 5)),
-                     accent);
+    painter.fillRect(
+        QRect(QPoint(x(marks.Values[0]), axisY - 5), QPoint(x(marks.Values[4]), axisY + 5)),
+        accent);
     painter.setPen(QPen(text, 1));
     painter.drawLine(plotLeft, axisY, plotRight, axisY);
     painter.drawText(QRect(Margin, axisY - metrics.height() / 2, labelWidth, metrics.height()),
@@ -289,11 +292,14 @@ void BreakdownWindow::Follow(const CalcState& state, std::size_t changedFrom) {
         }
         return;
     }
-    // Keys change the tape only after the solution: the breakdown still holds.
+    // Keys that change the tape only from the solution on leave the calculation, and so the
+    // breakdown, as they were; digits typed onto the solution change only its caption.
+    const auto solution = static_cast<std::size_t>(calc->Solution());
     if (!(breakdown_ && breakdown_->Calculation().Start == calc->Start &&
-          breakdown_->Calculation().Equals == calc->Equals &&
-          changedFrom > static_cast<std::size_t>(calc->Solution()))) {
+          breakdown_->Calculation().Equals == calc->Equals && changedFrom >= solution)) {
         breakdown_ = std::make_unique<RangeBreakdown>(state.Entries, std::move(*calc));
+        ShowFigures();
+    } else if (changedFrom == solution) {
         ShowFigures();
     }
     // The rest is worked out once the keys pause.
@@ -304,7 +310,7 @@ void BreakdownWindow::Follow(const CalcState& state, std::size_t changedFrom) {
 }
 
 void BreakdownWindow::SettleSome() {
-    if (!breakdown_)
+    if (!breakdown_ || !entries_)
         return;
     // A few milliseconds a turn, so a key waits no longer than that; the table and the chart
     // take the settled figures in now and then, and at the end.
@@ -320,7 +326,7 @@ void BreakdownWindow::SettleSome() {
 }
 
 void BreakdownWindow::SettleAll() {
-    if (!breakdown_)
+    if (!breakdown_ || !entries_)
         return;
     while (breakdown_->Settle(1000)) {
     }
@@ -396,14 +402,25 @@ bool BreakdownWindow::SaveChart(const QString& path) const {
 }
 
 void BreakdownWindow::AskAndSaveChart() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Chart"), QString(),
-                                                QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"));
+    QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save Chart"), QString(),
+                                     QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
         !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
         path += QStringLiteral(".png");
     SaveChart(path);
+}
+
+void BreakdownWindow::hideEvent(QHideEvent* event) {
+    // Closed, it is told of no change: the tape it points to may go or change under it. It
+    // catches up when opened again. (Minimized, it stays visible and keeps following.)
+    if (!event->spontaneous()) {
+        settleTimer_->stop();
+        entries_ = nullptr;
+    }
+    QWidget::hideEvent(event);
 }
 
 void BreakdownWindow::changeEvent(QEvent* event) {

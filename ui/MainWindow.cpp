@@ -571,7 +571,9 @@ void MainWindow::ShowGettingStarted() {
 void MainWindow::ShowBreakdown() {
     if (!breakdown_)
         breakdown_ = new BreakdownWindow(this);
-    breakdown_->Follow(calculator_.State(), 0);
+    // Shown, it is up to date already and may have figures worked out that are worth keeping.
+    if (!breakdown_->isVisible())
+        breakdown_->Follow(calculator_.State(), 0);
     breakdown_->show();
     breakdown_->raise();
     activateWindow();

@@ -22,7 +22,20 @@ namespace {
 
 using BreakdownWindowTest = quorvane::testing::WidgetTest;
 
-const char* const WorkedExample = "Between 3 and 5\r\n*\r\nBetween 700 and 900\r\nPossibly +\r\n2,000";
+const char* const WorkedExample =
+    "Between 3 and 5\r\n*\r\nBetween 700 and 900\r\nPossibly +\r\n2,000";
+
+// 121 uncertain numbers and possible signs: more items than are worked out at once.
+QString LongTape() {
+    QString tape = QStringLiteral("Between -3 and 5");
+    for (int k = 0; k < 60; ++k) {
+        const char* steps[] = {"\r\n+\r\nBetween 1 and 4",
+                               "\r\nPossibly -\r\nApproximately 7 (+-10%)",
+                               "\r\n*\r\nBetween .9 and 1.2", "\r\n/\r\nBetween 2 and 3"};
+        tape += QString::fromLatin1(steps[k % 4]);
+    }
+    return tape;
+}
 
 QString Cell(QTableView* table, int row, int column) {
     return table->model()->index(row, column).data().toString();
@@ -127,16 +140,65 @@ TEST_F(BreakdownWindowTest, ClosedItFollowsNothing) {
     EXPECT_EQ(b->lblSolution->text(), "Line 5: Between 2 and 3");
 }
 
+// Digits typed onto the solution change its text, not the calculation: the figures stay.
+TEST_F(BreakdownWindowTest, TypingOntoTheSolutionKeepsTheFigures) {
+    MainWindow w({});
+    w.show();
+    w.PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    w.ShowBreakdown();
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    const RangeBreakdown* figures = b->Breakdown();
+    const QString caption = b->lblSolution->text();
+    w.RunKey(Key::D7);
+    EXPECT_EQ(b->Breakdown(), figures);
+    EXPECT_NE(b->lblSolution->text(), caption);
+    EXPECT_EQ(b->lblSolution->text().toStdString(),
+              SolutionCaption(w.Calc().State().Entries, figures->Calculation()));
+}
+
+// Closed, it works out nothing more and reads nothing of the tape, which goes on changing.
+TEST_F(BreakdownWindowTest, ClosedWhileWorkingItStops) {
+    MainWindow w({});
+    w.show();
+    w.PasteText(LongTape());
+    w.RunKey(Key::Equals);
+    w.ShowBreakdown();
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    ASSERT_FALSE(b->Breakdown()->Complete());
+    const std::size_t unsettled = b->Breakdown()->Unsettled();
+    b->close();
+    w.RunKey(Key::C);
+    QTest::qWait(300);
+    EXPECT_EQ(b->Breakdown()->Unsettled(), unsettled);
+    // Opened again, it catches up: the tape has no range solution now.
+    w.ShowBreakdown();
+    EXPECT_EQ(b->Breakdown(), nullptr);
+}
+
+// Asked for again while open, it keeps what it has worked out.
+TEST_F(BreakdownWindowTest, OpeningItAgainKeepsItsFigures) {
+    MainWindow w({});
+    w.show();
+    w.PasteText(LongTape());
+    w.RunKey(Key::Equals);
+    w.ShowBreakdown();
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    b->SettleAll();
+    const RangeBreakdown* worked = b->Breakdown();
+    ASSERT_TRUE(worked->Complete());
+    w.mnuBreakdown->trigger();
+    EXPECT_EQ(b->Breakdown(), worked);
+    EXPECT_TRUE(b->Breakdown()->Complete());
+}
+
 TEST_F(BreakdownWindowTest, TableReadsTheSameFiguresAsTheChart) {
     MainWindow w({});
     w.show();
-    QString tape = QStringLiteral("Between -3 and 5");
-    for (int k = 0; k < 60; ++k) {
-        const char* steps[] = {"\r\n+\r\nBetween 1 and 4", "\r\nPossibly -\r\nApproximately 7 (+-10%)",
-                               "\r\n*\r\nBetween .9 and 1.2", "\r\n/\r\nBetween 2 and 3"};
-        tape += QString::fromLatin1(steps[k % 4]);
-    }
-    w.PasteText(tape);
+    w.PasteText(LongTape());
     w.RunKey(Key::Equals);
     w.ShowBreakdown();
     BreakdownWindow* b = w.Breakdown();

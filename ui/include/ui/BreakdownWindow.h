@@ -55,9 +55,9 @@ private:
 
 // The modeless "Range Breakdown" window. It follows the tape: after every change it shows the
 // latest calculation with a range solution, its items' swings as a chart and the same figures
-// as a table. Every swing is estimated and the widest twenty are worked out at once; the rest
-// follow once the keys pause for a moment, on idle turns of the event loop of a few
-// milliseconds each, so the window never holds up a key.
+// as a table. The swings and the gains of the widest twenty are worked out at once; the other
+// gains follow once the keys pause for a moment, on idle turns of the event loop of a few
+// milliseconds each, so the window never holds up a key. Hidden, it does nothing.
 class BreakdownWindow : public QWidget {
     Q_OBJECT
 public:
@@ -88,12 +88,13 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void SettleSome();
     void ShowFigures();
 
-    const std::vector<CalcEntry>* entries_ = nullptr;
+    const std::vector<CalcEntry>* entries_ = nullptr; // the tape it follows, while shown
     std::unique_ptr<RangeBreakdown> breakdown_;
     std::vector<ItemRow> rows_;
     BreakdownModel* model_ = nullptr;
