@@ -47,20 +47,29 @@ constexpr const char* MarkNames[] = {"LOW", "LOW-AVG", "AVG", "HI-AVG", "HI"};
 // The table's figures, one row an item, as BreakdownRows gives them.
 class BreakdownModel : public QAbstractTableModel {
 public:
-    explicit BreakdownModel(QObject* parent) : QAbstractTableModel(parent) {}
-    void SetRows(const std::vector<ItemRow>* rows) {
-        beginResetModel();
-        rows_ = rows;
-        endResetModel();
+    BreakdownModel(QObject* parent, const std::vector<ItemRow>& rows)
+        : QAbstractTableModel(parent), rows_(&rows) {}
+    // The rows have changed. With as many as before only their figures did, and the view keeps
+    // its current cell and selection (a reader in the table is not thrown back to the top).
+    void Refresh() {
+        if (rows_->size() != shown_) {
+            beginResetModel();
+            shown_ = rows_->size();
+            endResetModel();
+        } else if (shown_ > 0) {
+            Q_EMIT dataChanged(index(0, 0),
+                               index(static_cast<int>(shown_) - 1,
+                                     static_cast<int>(std::size(BreakdownColumns)) - 1));
+        }
     }
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() || !rows_ ? 0 : static_cast<int>(rows_->size());
+        return parent.isValid() ? 0 : static_cast<int>(shown_);
     }
     int columnCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(std::size(BreakdownColumns));
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!rows_ || !index.isValid() || index.row() >= rowCount({}))
+        if (!index.isValid() || index.row() >= rowCount({}))
             return {};
         const ItemRow& row = (*rows_)[static_cast<std::size_t>(index.row())];
         if (role == Qt::TextAlignmentRole)
@@ -81,7 +90,8 @@ public:
     }
 
 private:
-    const std::vector<ItemRow>* rows_ = nullptr;
+    const std::vector<ItemRow>* rows_;
+    std::size_t shown_ = 0; // the rows the view knows of
 };
 
 BreakdownChart::BreakdownChart(QWidget* parent) : QWidget(parent) {
@@ -244,8 +254,7 @@ BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     tblItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblItems->horizontalHeader()->setStretchLastSection(true);
     tblItems->verticalHeader()->setVisible(false);
-    model_ = new BreakdownModel(this);
-    model_->SetRows(&rows_);
+    model_ = new BreakdownModel(this, rows_);
     tblItems->setModel(model_);
     // The item's words need the room; the figures are short.
     const int columnWidths[] = {230, 70, 100, 100, 90};
@@ -365,7 +374,7 @@ void BreakdownWindow::ShowFigures() {
         rows_.clear();
         lblSolution->setText(ToQt(words::NoRangeSolution));
     }
-    model_->SetRows(&rows_);
+    model_->Refresh();
     picChart->SetContent(std::move(content));
     sinceShown_.start();
 }

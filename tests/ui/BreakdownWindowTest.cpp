@@ -230,6 +230,24 @@ TEST_F(BreakdownWindowTest, TableReadsTheSameFiguresAsTheChart) {
                   chart.Bars[i].Swing.High - chart.Bars[i].Swing.Low);
 }
 
+// New figures keep the reader's place in the table.
+TEST_F(BreakdownWindowTest, NewFiguresKeepTheCurrentCell) {
+    MainWindow w({});
+    w.show();
+    w.PasteText(LongTape());
+    w.RunKey(Key::Equals);
+    w.ShowBreakdown();
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    ASSERT_FALSE(b->Breakdown()->Complete());
+    const QModelIndex cell = b->tblItems->model()->index(30, 4);
+    b->tblItems->setCurrentIndex(cell);
+    const QString pending = Cell(b->tblItems, 30, 4);
+    b->SettleAll();
+    EXPECT_NE(Cell(b->tblItems, 30, 4), pending);
+    EXPECT_EQ(b->tblItems->currentIndex(), cell);
+}
+
 TEST_F(BreakdownWindowTest, TableIsReachedByTabAndReadCellByCell) {
     MainWindow w({});
     w.show();
