@@ -2,6 +2,8 @@
 
 #include "engine/NumberText.h"
 #include "ui/Contrast.h"
+#include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -9,7 +11,6 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -29,10 +30,6 @@
 
 namespace quorvane::ui {
 namespace {
-
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr int Margin = 12;
 constexpr int AxisHeight = 78;
@@ -258,8 +255,8 @@ BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     tblItems->setModel(model_);
     // The item's words need the room; the figures are short.
     const int columnWidths[] = {230, 70, 100, 100, 90};
-    for (int c = 0; c < 5; ++c)
-        tblItems->setColumnWidth(c, columnWidths[c]);
+    for (std::size_t c = 0; c < std::size(columnWidths); ++c)
+        tblItems->setColumnWidth(static_cast<int>(c), columnWidths[c]);
     layout->addWidget(tblItems, 2);
 
     auto* buttons = new QHBoxLayout;
@@ -411,15 +408,22 @@ bool BreakdownWindow::SaveChart(const QString& path) const {
 }
 
 void BreakdownWindow::AskAndSaveChart() {
-    QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save Chart"), QString(),
-                                     QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"));
+    QString path = AskSavePath(this, QStringLiteral("Save Chart"), QString(),
+                               QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"),
+                               QStringLiteral("png"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
         !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
         path += QStringLiteral(".png");
-    SaveChart(path);
+    SaveChartOrSay(path);
+}
+
+bool BreakdownWindow::SaveChartOrSay(const QString& path) {
+    if (SaveChart(path))
+        return true;
+    ShowMessageBox(this, QStringLiteral("Quorvane cannot save the chart %1.").arg(Quoted(path)));
+    return false;
 }
 
 void BreakdownWindow::hideEvent(QHideEvent* event) {

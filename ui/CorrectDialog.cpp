@@ -3,6 +3,7 @@
 #include "engine/Margin.h"
 #include "presentation/NumberFormat.h"
 #include "presentation/TapeReader.h"
+#include "ui/MarginDialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace quorvane::ui {
@@ -64,9 +64,7 @@ CorrectDialog::CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner)
         txtMargin = new QLineEdit(
             QString::number(entry.Exactly || entry.Between ? DefaultMargin : entry.Margin), forms);
         txtMargin->setAccessibleName(QStringLiteral("Margin in percent"));
-        // The margin window's rule: one or two digits.
-        txtMargin->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]{0,2}")), txtMargin));
+        txtMargin->setValidator(NewMarginValidator(txtMargin));
         txtY = new QLineEdit(entry.Between ? Shown(entry.YText) : QString(), forms);
         txtY->setAccessibleName(QStringLiteral("y"));
         auto* group = new QButtonGroup(this);

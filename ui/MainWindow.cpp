@@ -11,6 +11,7 @@
 #include "ui/FlatKey.h"
 #include "ui/MarginDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 #include "ui/StatusLine.h"
 #include "ui/TapeBox.h"
 #include "ui/TapePrint.h"
@@ -44,14 +45,6 @@
 namespace quorvane::ui {
 namespace {
 
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString Quoted(const QString& path) {
-    return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
-}
-
 // The first local file among a drop's addresses, if any.
 QString DroppedFile(const QMimeData& data) {
     if (!data.hasUrls())
@@ -60,6 +53,11 @@ QString DroppedFile(const QMimeData& data) {
         if (url.isLocalFile())
             return url.toLocalFile();
     return {};
+}
+
+// A drop the window takes: a file to open, or text to paste.
+bool Droppable(const QMimeData* data) {
+    return data && (!DroppedFile(*data).isEmpty() || data->hasText());
 }
 
 } // namespace
@@ -377,6 +375,10 @@ QString MainWindow::TapeName() const {
     return filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).fileName();
 }
 
+bool MainWindow::Unsaved() const {
+    return !filePath_.isEmpty() && txtDisplay->ShownText() != savedText_;
+}
+
 void MainWindow::ShowFileState() {
     if (filePath_.isEmpty()) {
         setWindowTitle(QStringLiteral("Quorvane"));
@@ -384,7 +386,7 @@ void MainWindow::ShowFileState() {
         return;
     }
     setWindowTitle(TapeName() + QStringLiteral("[*] \u2013 Quorvane"));
-    setWindowModified(txtDisplay->ShownText() != savedText_);
+    setWindowModified(Unsaved());
 }
 
 QString MainWindow::AskFile(FileQuestion question) {
@@ -396,31 +398,20 @@ QString MainWindow::AskFile(FileQuestion question) {
     switch (question) {
     case FileQuestion::Open:
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), folder, tapes);
-    case FileQuestion::SaveAs: {
-        QFileDialog dialog(this, QStringLiteral("Save As"),
-                           filePath_.isEmpty() ? folder : filePath_, tapes);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QString::fromLatin1(FileSuffix));
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().first()
-                   : QString();
-    }
-    case FileQuestion::ExportPdf: {
-        QFileDialog dialog(this, QStringLiteral("Export as PDF"), folder,
-                           QStringLiteral("PDF files (*.pdf)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().first()
-                   : QString();
-    }
+    case FileQuestion::SaveAs:
+        return AskSavePath(this, QStringLiteral("Save As"),
+                           filePath_.isEmpty() ? folder : filePath_, tapes,
+                           QString::fromLatin1(FileSuffix));
+    case FileQuestion::ExportPdf:
+        return AskSavePath(this, QStringLiteral("Export as PDF"), folder,
+                           QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
     }
     return {};
 }
 
 bool MainWindow::MaybeSave() {
     // An untitled tape goes silently, as it always has; only a file's tape has changes to lose.
-    if (filePath_.isEmpty() || txtDisplay->ShownText() == savedText_)
+    if (!Unsaved())
         return true;
     switch (AskSaveDiscardCancel(
         this, QStringLiteral("Do you want to save the changes to %1?").arg(Quoted(filePath_)))) {
@@ -529,14 +520,12 @@ bool MainWindow::ExportPdf(const QString& path) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (data && (!DroppedFile(*data).isEmpty() || data->hasText()))
+    if (Droppable(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (data && (!DroppedFile(*data).isEmpty() || data->hasText()))
+    if (Droppable(event->mimeData()))
         event->acceptProposedAction();
 }
 
@@ -586,7 +575,7 @@ void MainWindow::Show(const CalcState& state, const ShowParts& parts) {
         tapeText_.Update(state.Entries, parts.TapeFrom);
         txtDisplay->ShowText(tapeText_.Text(), tapeText_.Text().size());
         if (!filePath_.isEmpty())
-            setWindowModified(txtDisplay->ShownText() != savedText_);
+            setWindowModified(Unsaved());
         SpeakCurrentEntry(state, parts);
     }
     if (parts.Status)

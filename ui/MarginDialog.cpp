@@ -12,6 +12,11 @@
 
 namespace quorvane::ui {
 
+QValidator* NewMarginValidator(QObject* parent) {
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")),
+                                           parent);
+}
+
 MarginDialog::MarginDialog(int margin, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::MSWindowsFixedSizeDialogHint) {
@@ -28,9 +33,7 @@ MarginDialog::MarginDialog(int margin, QWidget* owner)
     txtWithin = new QLineEdit(QString::number(margin), this);
     txtWithin->setObjectName(QStringLiteral("txtWithin"));
     txtWithin->setGeometry(Px(900), Px(660), Px(480), Px(375));
-    // One or two digits, typed or pasted; anything else is refused whole, never converted.
-    txtWithin->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), this));
+    txtWithin->setValidator(NewMarginValidator(this));
     txtWithin->setAccessibleName(QStringLiteral("Margin in percent"));
 
     updWithin = new UpDown(txtWithin, 0, 99, this);

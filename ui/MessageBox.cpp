@@ -1,5 +1,6 @@
 #include "ui/MessageBox.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace quorvane::ui {
@@ -38,6 +39,16 @@ SaveAnswer AskSaveDiscardCancel(QWidget* owner, const QString& text) {
     default:
         return SaveAnswer::Cancel; // Cancel, Escape, or the box closed
     }
+}
+
+QString AskSavePath(QWidget* owner, const QString& title, const QString& start,
+                    const QString& filter, const QString& suffix) {
+    QFileDialog dialog(owner, title, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
 }
 
 } // namespace quorvane::ui

@@ -1,5 +1,6 @@
 #include "ui/BreakdownWindow.h"
 #include "presentation/BreakdownText.h"
+#include "support/ModalWatch.h"
 #include "support/WidgetTest.h"
 #include "ui/Contrast.h"
 #include "ui/MainWindow.h"
@@ -7,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -313,6 +315,26 @@ TEST_F(BreakdownWindowTest, SavesTheChartAsPngAndSvg) {
     EXPECT_TRUE(text.contains("<svg"));
     EXPECT_TRUE(text.contains("Possibly + 2,000"));
     EXPECT_TRUE(text.contains("LOW-AVG"));
+}
+
+TEST_F(BreakdownWindowTest, AChartThatCannotBeSavedIsSaidSo) {
+    MainWindow w({});
+    w.show();
+    w.PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    w.ShowBreakdown();
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gone/chart.png"));
+    quorvane::testing::ModalWatch watch;
+    QString text;
+    watch.Expect(quorvane::testing::ClickButton(QStringLiteral("OK"), &text));
+    EXPECT_FALSE(b->SaveChartOrSay(path));
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_EQ(text, QStringLiteral("Quorvane cannot save the chart \"%1\".")
+                        .arg(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
 }
 
 TEST_F(BreakdownWindowTest, ChartTextReadsInADarkPalette) {

@@ -71,6 +71,8 @@ public:
     void CopyTable();
     // Writes the chart as SVG when the path ends in ".svg", as PNG otherwise.
     bool SaveChart(const QString& path) const;
+    // Saves the chart, or says that it cannot.
+    bool SaveChartOrSay(const QString& path);
     // Asks for a file and saves the chart there.
     void AskAndSaveChart();
 

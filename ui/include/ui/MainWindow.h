@@ -143,6 +143,8 @@ private:
     // Whatever the user chose about unsaved changes; false to stop (Cancel, or a failed save).
     bool MaybeSave();
     bool LoadFile(const QString& path);
+    // A file is open and the tape differs from what was last saved or opened.
+    bool Unsaved() const;
     // The title, with the file's name and its mark of unsaved changes.
     void ShowFileState();
 

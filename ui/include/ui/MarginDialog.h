@@ -7,10 +7,15 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QValidator;
 
 namespace quorvane::ui {
 
 class UpDown;
+
+// The margin's rule as typed: one or two digits, typed or pasted; anything else is refused
+// whole, never converted.
+QValidator* NewMarginValidator(QObject* parent);
 
 // frmWithin: asks for the whole-percent margin of an approximate number. Only OK and Cancel
 // close it; Escape and the window manager's close do nothing.

@@ -16,4 +16,9 @@ bool AskYesNo(QWidget* owner, const QString& text);
 enum class SaveAnswer { Save, Discard, Cancel };
 SaveAnswer AskSaveDiscardCancel(QWidget* owner, const QString& text);
 
+// Where to save: the file dialog in save mode, opening at `start`, showing `filter`, adding
+// `suffix` to a name given without one. Empty when cancelled.
+QString AskSavePath(QWidget* owner, const QString& title, const QString& start,
+                    const QString& filter, const QString& suffix);
+
 } // namespace quorvane::ui
