@@ -20,6 +20,25 @@ QStringList LinesOf(const std::string& text) {
     return lines;
 }
 
+// The lines as they fit the page's width: a longer one is broken at its last space that fits,
+// or anywhere in a number too long for a line, as the tape box wraps it.
+QStringList Wrapped(const QStringList& lines, const QFontMetrics& metrics, int width) {
+    QStringList out;
+    for (QString rest : lines) {
+        while (rest.size() > 1 && metrics.horizontalAdvance(rest) > width) {
+            qsizetype fits = 1;
+            while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= width)
+                ++fits;
+            const qsizetype space = rest.lastIndexOf(QLatin1Char(' '), fits);
+            const qsizetype cut = space > 0 ? space + 1 : fits;
+            out << rest.left(cut).trimmed();
+            rest = rest.mid(cut);
+        }
+        out << rest;
+    }
+    return out;
+}
+
 } // namespace
 
 QString PageFooter(int page, int pages) {
@@ -31,7 +50,6 @@ bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QSt
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    const QStringList lines = LinesOf(tapeText);
     QFont body = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     body.setPointSizeF(10);
     QFont header = body;
@@ -44,6 +62,7 @@ bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QSt
                      device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
     const int top = 3 * line;    // the header and a blank line
     const int bottom = 2 * line; // a blank line and the page number
+    const QStringList lines = Wrapped(LinesOf(tapeText), metrics, page.width());
     const int perPage = std::max(1, (page.height() - top - bottom) / line);
     const int pages = std::max(1, int((lines.size() + perPage - 1) / perPage));
     const QString dateText = QLocale().toString(date, QLocale::LongFormat);

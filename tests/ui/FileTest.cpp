@@ -536,6 +536,30 @@ TEST_F(FileTest, APrintoutHasAHeaderAndEveryLineOnNumberedPages) {
     }
 }
 
+TEST_F(FileTest, APrintedLineTooLongForThePageGoesOnTheNextLine) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    std::string digits;
+    for (int i = 0; i < 400; ++i)
+        digits += char('1' + i % 9);
+    const std::string tape = "Between 1 and " + digits + "\r\n+\r\n2";
+    ASSERT_TRUE(PaintTape(printer, tape, QStringLiteral("Untitled"), QDate(2026, 12, 13)));
+    QProcess run;
+    run.start(pdftotext, {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    QString got = QString::fromUtf8(run.readAllStandardOutput());
+    got.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(got.contains(QStringLiteral("Between1and") + QString::fromStdString(digits) +
+                             QStringLiteral("+2")))
+        << got.toStdString();
+}
+
 TEST_F(FileTest, TheMenusCarryTheFileAndEditCommandsWithTheirKeys) {
     MainWindow w({});
     QStringList entries;
