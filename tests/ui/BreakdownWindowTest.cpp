@@ -39,6 +39,15 @@ QString LongTape() {
     return tape;
 }
 
+// The main window, shown, with `tape` pasted and solved, and the breakdown window opened on it.
+BreakdownWindow* OpenOn(MainWindow& w, const QString& tape) {
+    w.show();
+    w.PasteText(tape);
+    w.RunKey(Key::Equals);
+    w.ShowBreakdown();
+    return w.Breakdown();
+}
+
 QString Cell(QTableView* table, int row, int column) {
     return table->model()->index(row, column).data().toString();
 }
@@ -125,11 +134,7 @@ TEST_F(BreakdownWindowTest, CtrlBOpensItAndTypesNothing) {
 
 TEST_F(BreakdownWindowTest, ClosedItFollowsNothing) {
     MainWindow w({});
-    w.show();
-    w.PasteText(QString::fromLatin1(WorkedExample));
-    w.RunKey(Key::Equals);
-    w.ShowBreakdown();
-    BreakdownWindow* b = w.Breakdown();
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
     ASSERT_NE(b, nullptr);
     const RangeBreakdown* before = b->Breakdown();
     b->close();
@@ -145,11 +150,7 @@ TEST_F(BreakdownWindowTest, ClosedItFollowsNothing) {
 // Digits typed onto the solution change its text, not the calculation: the figures stay.
 TEST_F(BreakdownWindowTest, TypingOntoTheSolutionKeepsTheFigures) {
     MainWindow w({});
-    w.show();
-    w.PasteText(QString::fromLatin1(WorkedExample));
-    w.RunKey(Key::Equals);
-    w.ShowBreakdown();
-    BreakdownWindow* b = w.Breakdown();
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
     ASSERT_NE(b, nullptr);
     const RangeBreakdown* figures = b->Breakdown();
     const QString caption = b->lblSolution->text();
@@ -163,11 +164,7 @@ TEST_F(BreakdownWindowTest, TypingOntoTheSolutionKeepsTheFigures) {
 // Closed, it works out nothing more and reads nothing of the tape, which goes on changing.
 TEST_F(BreakdownWindowTest, ClosedWhileWorkingItStops) {
     MainWindow w({});
-    w.show();
-    w.PasteText(LongTape());
-    w.RunKey(Key::Equals);
-    w.ShowBreakdown();
-    BreakdownWindow* b = w.Breakdown();
+    BreakdownWindow* b = OpenOn(w, LongTape());
     ASSERT_NE(b, nullptr);
     ASSERT_FALSE(b->Breakdown()->Complete());
     const std::size_t unsettled = b->Breakdown()->Unsettled();
@@ -183,11 +180,7 @@ TEST_F(BreakdownWindowTest, ClosedWhileWorkingItStops) {
 // Asked for again while open, it keeps what it has worked out.
 TEST_F(BreakdownWindowTest, OpeningItAgainKeepsItsFigures) {
     MainWindow w({});
-    w.show();
-    w.PasteText(LongTape());
-    w.RunKey(Key::Equals);
-    w.ShowBreakdown();
-    BreakdownWindow* b = w.Breakdown();
+    BreakdownWindow* b = OpenOn(w, LongTape());
     ASSERT_NE(b, nullptr);
     b->SettleAll();
     const RangeBreakdown* worked = b->Breakdown();
@@ -199,11 +192,7 @@ TEST_F(BreakdownWindowTest, OpeningItAgainKeepsItsFigures) {
 
 TEST_F(BreakdownWindowTest, TableReadsTheSameFiguresAsTheChart) {
     MainWindow w({});
-    w.show();
-    w.PasteText(LongTape());
-    w.RunKey(Key::Equals);
-    w.ShowBreakdown();
-    BreakdownWindow* b = w.Breakdown();
+    BreakdownWindow* b = OpenOn(w, LongTape());
     ASSERT_NE(b, nullptr);
     ASSERT_NE(b->Breakdown(), nullptr);
     // Only the widest are worked out at once; the rest follow while the keys rest.
@@ -235,11 +224,7 @@ TEST_F(BreakdownWindowTest, TableReadsTheSameFiguresAsTheChart) {
 // New figures keep the reader's place in the table.
 TEST_F(BreakdownWindowTest, NewFiguresKeepTheCurrentCell) {
     MainWindow w({});
-    w.show();
-    w.PasteText(LongTape());
-    w.RunKey(Key::Equals);
-    w.ShowBreakdown();
-    BreakdownWindow* b = w.Breakdown();
+    BreakdownWindow* b = OpenOn(w, LongTape());
     ASSERT_NE(b, nullptr);
     ASSERT_FALSE(b->Breakdown()->Complete());
     const QModelIndex cell = b->tblItems->model()->index(30, 4);
@@ -252,11 +237,7 @@ TEST_F(BreakdownWindowTest, NewFiguresKeepTheCurrentCell) {
 
 TEST_F(BreakdownWindowTest, TableIsReachedByTabAndReadCellByCell) {
     MainWindow w({});
-    w.show();
-    w.PasteText(QString::fromLatin1(WorkedExample));
-    w.RunKey(Key::Equals);
-    w.ShowBreakdown();
-    BreakdownWindow* b = w.Breakdown();
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->tblItems->focusPolicy() & Qt::TabFocus);
     EXPECT_FALSE(b->tblItems->tabKeyNavigation()) << "Tab leaves the table again";
@@ -276,11 +257,7 @@ TEST_F(BreakdownWindowTest, TableIsReachedByTabAndReadCellByCell) {
 TEST_F(BreakdownWindowTest, CopyPutsTheTableOnTheClipboard) {
     QUORVANE_SKIP_WITHOUT_CLIPBOARD();
     MainWindow w({});
-    w.show();
-    w.PasteText(QString::fromLatin1(WorkedExample));
-    w.RunKey(Key::Equals);
-    w.ShowBreakdown();
-    BreakdownWindow* b = w.Breakdown();
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
     ASSERT_NE(b, nullptr);
     QApplication::clipboard()->clear();
     b->cmdCopy->click();
@@ -293,11 +270,7 @@ TEST_F(BreakdownWindowTest, CopyPutsTheTableOnTheClipboard) {
 
 TEST_F(BreakdownWindowTest, SavesTheChartAsPngAndSvg) {
     MainWindow w({});
-    w.show();
-    w.PasteText(QString::fromLatin1(WorkedExample));
-    w.RunKey(Key::Equals);
-    w.ShowBreakdown();
-    BreakdownWindow* b = w.Breakdown();
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
     ASSERT_NE(b, nullptr);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -319,11 +292,7 @@ TEST_F(BreakdownWindowTest, SavesTheChartAsPngAndSvg) {
 
 TEST_F(BreakdownWindowTest, AChartThatCannotBeSavedIsSaidSo) {
     MainWindow w({});
-    w.show();
-    w.PasteText(QString::fromLatin1(WorkedExample));
-    w.RunKey(Key::Equals);
-    w.ShowBreakdown();
-    BreakdownWindow* b = w.Breakdown();
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
     ASSERT_NE(b, nullptr);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gone/chart.png"));
@@ -339,11 +308,7 @@ TEST_F(BreakdownWindowTest, AChartThatCannotBeSavedIsSaidSo) {
 
 TEST_F(BreakdownWindowTest, ChartTextReadsInADarkPalette) {
     MainWindow w({});
-    w.show();
-    w.PasteText(QString::fromLatin1(WorkedExample));
-    w.RunKey(Key::Equals);
-    w.ShowBreakdown();
-    BreakdownWindow* b = w.Breakdown();
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
     ASSERT_NE(b, nullptr);
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x24));

@@ -150,9 +150,7 @@ TEST_F(FileTest, BadFilesAreRefusedWithTheReasonAndChangeNothing) {
     QTemporaryDir dir;
     const auto file = [&dir](const char* name, const QByteArray& bytes) {
         const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        WriteAll(path, bytes);
         return path;
     };
     // A tape with one entry more than the tape holds.
