@@ -278,63 +278,8 @@ NumberValue RoundedValue(double value) {
         return {};
     if (double rounded = 0.0; RoundedByIntegers(value, rounded))
         return {rounded, NumberError::None};
+    // Other sizes and exact ties: the text itself, written and read back.
     char buffer[40];
-    if (std::fabs(value) >= std::numeric_limits<double>::min()) {
-        // The shortest text that reads back as the value, in scientific form: "-d.ddde+XX".
-        auto [shortEnd, shortEc] =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-        if (shortEc == std::errc()) {
-            const std::string_view text(buffer, static_cast<std::size_t>(shortEnd - buffer));
-            const std::size_t ePos = text.find('e');
-            const bool negative = text.front() == '-';
-            char digits[20];
-            int count = 0;
-            for (char c : text.substr(0, ePos))
-                if (c >= '0' && c <= '9' && count < 20)
-                    digits[count++] = c;
-            // Up to 15 digits: the 15-digit text reads back as the same double.
-            if (count <= 15)
-                return {value, NumberError::None};
-            // 16 or 17 digits: rounding them to 15 gives what rounding the exact value gives,
-            // unless they end in a lone 5 (a tie between two 15-digit texts): the shortest text
-            // is the nearest of its length, so no 15-digit midpoint lies between it and the
-            // exact value.
-            if (count <= 17 && !(count == 16 && digits[15] == '5')) {
-                int exponent = 0;
-                std::string_view exponentText = text.substr(ePos + 1);
-                if (exponentText.starts_with('+'))
-                    exponentText.remove_prefix(1);
-                std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(),
-                                exponent);
-                bool up = digits[15] > '5' || (digits[15] == '5' && count == 17);
-                const int kept = 15;
-                if (up) {
-                    int i = kept - 1;
-                    while (i >= 0 && digits[i] == '9')
-                        digits[i--] = '0';
-                    if (i >= 0) {
-                        ++digits[i];
-                    } else {
-                        digits[0] = '1'; // 999...9 became 1000...0
-                        ++exponent;
-                    }
-                }
-                char out[40];
-                char* p = out;
-                if (negative)
-                    *p++ = '-';
-                *p++ = digits[0];
-                *p++ = '.';
-                for (int i = 1; i < kept; ++i)
-                    *p++ = digits[i];
-                *p++ = 'e';
-                auto [expEnd, expEc] = std::to_chars(p, out + sizeof out, exponent);
-                if (expEc == std::errc())
-                    return ParseDecimal(
-                        std::string_view(out, static_cast<std::size_t>(expEnd - out)));
-            }
-        }
-    }
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     return ParseDecimal(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
