@@ -4,7 +4,6 @@
 #include "presentation/NumberFormat.h"
 #include "presentation/TapeRender.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace quorvane {
@@ -13,12 +12,18 @@ std::string ShownValue(double value) {
     return ShownNumber(ComputedNumberText(value));
 }
 
+namespace {
+
+// The tape line of an item on its own: "Between 3 and 5", "Approximately 7 (+-10%)",
+// "Possibly +".
 std::string ItemText(const std::vector<CalcEntry>& entries, int index) {
     std::string out;
     AppendEntryText(out, entries[static_cast<std::size_t>(index)], index);
     return out;
 }
 
+// An item with its step of the calculation, as a bar is labelled: a number after its sign
+// ("* Between 3 and 5"), a sign before its number ("Possibly + 2,000"), the first number alone.
 std::string ItemLabel(const std::vector<CalcEntry>& entries, const RangeCalculation& calc,
                       int index) {
     const bool sign = (index - calc.Start) % 2 == 1;
@@ -28,10 +33,13 @@ std::string ItemLabel(const std::vector<CalcEntry>& entries, const RangeCalculat
     return ItemText(entries, signAt) + " " + ItemText(entries, signAt + 1);
 }
 
+// The line on the tape (counting from 1) where the entry at `index` shows.
 int TapeLineOf(int index) {
     // Every entry before the current one shows on one line.
     return index + 1;
 }
+
+} // namespace
 
 std::string SolutionCaption(const std::vector<CalcEntry>& entries, const RangeCalculation& calc) {
     std::string out = "Line " + std::to_string(TapeLineOf(calc.Solution())) + ": ";

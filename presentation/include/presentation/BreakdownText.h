@@ -16,24 +16,11 @@ inline constexpr std::string_view NoRangeSolution =
     "signs, so nothing makes it wide.";
 inline constexpr std::string_view Unbounded = "unbounded";
 inline constexpr std::string_view Pending = "pending";
-inline constexpr std::string_view NoItems =
-    "Every number and sign of this calculation is certain.";
+inline constexpr std::string_view NoItems = "Every number and sign of this calculation is certain.";
 } // namespace words
 
 // A computed value as the tape shows numbers: grouped, exponent form for large and small ones.
 std::string ShownValue(double value);
-
-// The tape line of an item on its own: "Between 3 and 5", "Approximately 7 (+-10%)",
-// "Possibly +".
-std::string ItemText(const std::vector<CalcEntry>& entries, int index);
-
-// An item with its step of the calculation, as a bar is labelled: a number after its sign
-// ("* Between 3 and 5"), a sign before its number ("Possibly + 2,000"), the first number alone.
-std::string ItemLabel(const std::vector<CalcEntry>& entries, const RangeCalculation& calc,
-                      int index);
-
-// The line on the tape (counting from 1) where the entry at `index` shows.
-int TapeLineOf(int index);
 
 // Which solution is broken down: "Line 9: Between 2,100 and 6,500".
 std::string SolutionCaption(const std::vector<CalcEntry>& entries, const RangeCalculation& calc);
@@ -41,8 +28,8 @@ std::string SolutionCaption(const std::vector<CalcEntry>& entries, const RangeCa
 // Swing and gain of an item as the table and the chart show them.
 struct ItemRow {
     int Entry = 0;
-    std::string Item;      // ItemText
-    std::string Label;     // ItemLabel
+    std::string Item;      // the item's tape line on its own
+    std::string Label;     // with its step: "* Between 3 and 5", "Possibly + 2,000"
     std::string Line;      // its tape line number
     std::string SwingLow;  // or "unbounded"
     std::string SwingHigh; // or "unbounded"
