@@ -240,6 +240,23 @@ std::optional<std::string> NumberTextFromTyped(std::string_view typed) {
 
 namespace {
 
+// A range solution's five lines as one range: the first one given when already read, the rest
+// from the reader.
+std::optional<CalcEntry> ReadSolution(LineReader& reader,
+                                      std::optional<std::string_view> first = std::nullopt) {
+    SolutionLines lines;
+    std::size_t i = 0;
+    if (first)
+        lines[i++] = *first;
+    for (; i < lines.size(); ++i) {
+        const auto next = reader.Next();
+        if (!next)
+            return std::nullopt;
+        lines[i] = *next;
+    }
+    return SolutionBlock(lines);
+}
+
 PasteContent ReadLines(std::string_view text) {
     const std::size_t lineCount =
         static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -257,14 +274,7 @@ PasteContent ReadLines(std::string_view text) {
     // The five lines of a range solution alone.
     if (lineCount == words::SolutionLabels.size() &&
         text.starts_with(words::SolutionLabels.front())) {
-        SolutionLines lines;
-        for (std::string_view& line : lines) {
-            const auto next = reader.Next();
-            if (!next)
-                return Unreadable();
-            line = *next;
-        }
-        if (auto entry = SolutionBlock(lines))
+        if (auto entry = ReadSolution(reader))
             return OneNumber(std::move(*entry));
         return Unreadable();
     }
@@ -291,15 +301,7 @@ PasteContent ReadLines(std::string_view text) {
             if (count == 0 || lastSign != words::Equals ||
                 linesRead + words::SolutionLabels.size() - 1 != lineCount)
                 return Unreadable();
-            SolutionLines lines;
-            lines[0] = *line;
-            for (std::size_t i = 1; i < lines.size(); ++i) {
-                const auto next = reader.Next();
-                if (!next)
-                    return Unreadable();
-                lines[i] = *next;
-            }
-            entry = SolutionBlock(lines);
+            entry = ReadSolution(reader, *line);
         } else {
             entry = NumberLine(*line);
         }
