@@ -339,10 +339,17 @@ bool ExactStep(const CertainStep& step, const StepRule& rule, const InPlay& befo
 // One bound of a track in play: its value where it joined its group, and the group's map then.
 // The two bounds go their own ways: each step is monotone, so a track's bounds after a step
 // are the step applied to each bound.
+// Kept small: there is one for each bound of every item.
 struct Active {
-    std::size_t Bound = 0; // 2 * track, + 1 for the high bound
-    double Value = 0.0;    // the value where it joined, which may have up to 17 digits
-    Decimal Start;
+    std::size_t Bound = 0;     // 2 * track, + 1 for the high bound
+    double Value = 0.0;        // the value where it joined, which may have up to 17 digits
+    std::int64_t Mantissa = 0; // the same as a decimal, Mantissa * 10^Exponent
+    int Exponent = 0;
+    std::uint32_t Map = 0; // the group's map then, in Group::Maps
+};
+
+// A group's map x -> Product * x + Shift at some moment.
+struct Map {
     Decimal Product;
     Decimal Shift;
 };
@@ -357,6 +364,7 @@ struct Group {
     int Digits = 0;
     InPlay Shared;
     std::vector<Active> Bounds;
+    std::vector<Map> Maps; // the maps bounds joined at, each kept once
 };
 
 int SignOf(double v) {
@@ -394,24 +402,33 @@ std::vector<std::optional<Bounds>> FollowTracks(const std::vector<CertainStep>& 
             lost[t] = 1; // no such step
     }
     auto join = [&](std::size_t bound, double value) {
-        Active a{bound, value, {}, {}, {}};
-        if (!FromDouble(value, a.Start)) {
+        Decimal start;
+        if (!FromDouble(value, start)) {
             lost[bound / 2] = 1;
             return;
         }
-        const int places = Places(a.Start);
+        const int places = Places(start);
         const int sign = SignOf(value);
         // Digits matter only where a value has nearly all of its 15 (a long decimal).
-        const int digits = DigitsOf(a.Start) + 1 + places >= 13 ? DigitsOf(a.Start) : NoPlaces;
+        const int digits = DigitsOf(start) + 1 + places >= 13 ? DigitsOf(start) : NoPlaces;
         auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& group) {
             return group.Places == places && group.Sign == sign && group.Digits == digits;
         });
         if (g == groups.end())
-            g = groups.insert(groups.end(), Group{places, sign, digits, {}, {}});
-        if (g->Bounds.empty())
+            g = groups.insert(groups.end(), Group{places, sign, digits, {}, {}, {}});
+        if (g->Bounds.empty()) {
             g->Shared = {{value, value}, places, {1, 0}, {}};
-        a.Product = g->Shared.Product;
-        a.Shift = g->Shared.Shift;
+            g->Maps.clear();
+        }
+        const auto same = [](const Decimal& x, const Decimal& y) {
+            return x.Mantissa == y.Mantissa && x.Exponent == y.Exponent;
+        };
+        if (g->Maps.empty() || !same(g->Maps.back().Product, g->Shared.Product) ||
+            !same(g->Maps.back().Shift, g->Shared.Shift))
+            g->Maps.push_back({g->Shared.Product, g->Shared.Shift});
+        // A shortest decimal has at most 17 digits: it fits 64 bits.
+        const Active a{bound, value, static_cast<std::int64_t>(start.Mantissa), start.Exponent,
+                       static_cast<std::uint32_t>(g->Maps.size() - 1)};
         g->Shared.Hull = {std::min(g->Shared.Hull.Low, value),
                           std::max(g->Shared.Hull.High, value)};
         g->Shared.MostPlaces = std::max(g->Shared.MostPlaces, places);
@@ -424,14 +441,16 @@ std::vector<std::optional<Bounds>> FollowTracks(const std::vector<CertainStep>& 
         Decimal scaled;
         Decimal shift;
         Decimal d;
-        if (!Quotient(g.Shared.Product, a.Product, factor) || !Multiply(factor, a.Shift, shift) ||
-            !Add(g.Shared.Shift, Negated(shift), shift))
+        const Map& then = g.Maps[a.Map];
+        if (!Quotient(g.Shared.Product, then.Product, factor) ||
+            !Multiply(factor, then.Shift, shift) || !Add(g.Shared.Shift, Negated(shift), shift))
             return false;
         if (factor.Mantissa == 1 && factor.Exponent == 0 && shift.Mantissa == 0) {
             value = a.Value; // nothing since it joined: as it was, whatever its digits
             return true;
         }
-        return Multiply(factor, a.Start, scaled) && Add(scaled, shift, d) && ToDouble(d, value);
+        return Multiply(factor, {a.Mantissa, a.Exponent}, scaled) && Add(scaled, shift, d) &&
+               ToDouble(d, value);
     };
 
     // A step that is no exact decimal arithmetic for anything (a quotient that does not end) is
