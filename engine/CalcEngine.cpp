@@ -26,9 +26,8 @@ void CalcEngine::Load() {
 }
 
 void CalcEngine::Press(Key key) {
-    BeginStep();
+    Step step(*this);
     RunKey(key);
-    EndStep();
 }
 
 void CalcEngine::RunKey(Key key) {
@@ -80,6 +79,7 @@ void CalcEngine::ShowTape(bool memoryToo) {
     parts.Memory = memoryToo;
     View.Show(state_, parts);
     unchangedBelow_ = current;
+    shownFresh_ = Current().Solution;
     ClearSolutionMark();
 }
 

@@ -52,7 +52,7 @@ bool CalcEngine::Correct(std::size_t index, CalcEntry replacement) {
     // that later calculations continue from included. Nothing before the corrected entry's
     // calculation changes, so only the tape from there on is copied.
     const auto base = static_cast<std::size_t>(CalculationStart(static_cast<int>(index)));
-    std::vector<CalcEntry> tail(entries.begin() + static_cast<long>(base), entries.end());
+    std::vector<CalcEntry> tail(entries.begin() + static_cast<std::ptrdiff_t>(base), entries.end());
     const auto at = [&](std::size_t i) -> CalcEntry& { return tail[i - base]; };
     CalcEntry& corrected = at(index);
     const bool keepMarks = corrected.SpareFlag;
@@ -78,12 +78,12 @@ bool CalcEngine::Correct(std::size_t index, CalcEntry replacement) {
         at(k + 1) = std::move(outcome.Result);
         start = k + 1;
     }
-    if (std::equal(tail.begin(), tail.end(), entries.begin() + static_cast<long>(base)))
+    if (std::equal(tail.begin(), tail.end(), entries.begin() + static_cast<std::ptrdiff_t>(base)))
         return true; // the same entry again: nothing to do, nothing to undo
 
-    BeginStep(index);
-    std::move(tail.begin() + static_cast<long>(index - base), tail.end(),
-              entries.begin() + static_cast<long>(index));
+    Step step(*this, index);
+    std::move(tail.begin() + static_cast<std::ptrdiff_t>(index - base), tail.end(),
+              entries.begin() + static_cast<std::ptrdiff_t>(index));
     // A solution at the end is fresh, as after "=": a range shows its five lines once, and
     // the status line speaks of continuing from it.
     const bool endsOnSolution = IsSolutionSlot(entries, last);
@@ -93,7 +93,6 @@ bool CalcEngine::Correct(std::size_t index, CalcEntry replacement) {
         state_.EditingX = !Current().Between;
     unchangedBelow_ = std::min(unchangedBelow_, index);
     RefreshDisplay();
-    EndStep();
     return true;
 }
 

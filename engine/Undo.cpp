@@ -8,16 +8,26 @@
 
 namespace quorvane {
 
-void CalcEngine::BeginStep() {
-    // Keys change the tape only from the current (last) entry on; C and Paste widen the step
-    // to the whole tape when they replace it.
-    BeginStep(static_cast<std::size_t>(state_.CurrentIndex));
+// Keys change the tape only from the current (last) entry on; C and Paste widen the step to the
+// whole tape when they replace it.
+CalcEngine::Step::Step(CalcEngine& engine)
+    : Step(engine, static_cast<std::size_t>(engine.state_.CurrentIndex)) {}
+
+CalcEngine::Step::Step(CalcEngine& engine, std::size_t from) : engine_(engine) {
+    engine_.BeginStep(from);
+}
+
+CalcEngine::Step::~Step() {
+    engine_.EndStep();
 }
 
 void CalcEngine::BeginStep(std::size_t from) {
     HistoryStep step;
     step.From = from;
-    step.Tail.assign(state_.Entries.begin() + static_cast<long>(from), state_.Entries.end());
+    step.Tail.assign(state_.Entries.begin() + static_cast<std::ptrdiff_t>(from),
+                     state_.Entries.end());
+    step.ShownFresh = shownFresh_;
+    step.Document = document_;
     step.EditingX = state_.EditingX;
     step.MemoryEntry = state_.MemoryEntry;
     step.MemoryIndicator = state_.MemoryIndicator;
@@ -34,13 +44,20 @@ void CalcEngine::ReplaceTape(std::vector<CalcEntry>&& entries) {
 }
 
 void CalcEngine::EndStep() {
+    if (!pending_)
+        return;
     HistoryStep step = std::move(*pending_);
     pending_.reset();
-    const bool tapeSame =
-        state_.Entries.size() == step.From + step.Tail.size() &&
-        std::equal(step.Tail.begin(), step.Tail.end(), state_.Entries.begin() + long(step.From));
+    if (nextDocument_) {
+        document_ = *nextDocument_;
+        nextDocument_.reset();
+    }
+    const bool tapeSame = state_.Entries.size() == step.From + step.Tail.size() &&
+                          std::equal(step.Tail.begin(), step.Tail.end(),
+                                     state_.Entries.begin() + static_cast<std::ptrdiff_t>(step.From));
     if (tapeSame && step.EditingX == state_.EditingX && step.MemoryEntry == state_.MemoryEntry &&
-        step.MemoryIndicator == state_.MemoryIndicator && step.MemoryTip == state_.MemoryTip)
+        step.MemoryIndicator == state_.MemoryIndicator && step.MemoryTip == state_.MemoryTip &&
+        step.Document == document_)
         return; // refused, or taken back after a message: nothing to undo
     const auto later = std::span(state_.Entries).subspan(step.From);
     history_.Push(std::move(step), History::SideBytes(later, state_.MemoryEntry));
@@ -52,7 +69,7 @@ void CalcEngine::Exchange(HistoryStep& step) {
         now.swap(state_.Entries);
         state_.Entries.swap(step.Tail);
     } else {
-        const auto from = state_.Entries.begin() + long(step.From);
+        const auto from = state_.Entries.begin() + static_cast<std::ptrdiff_t>(step.From);
         now.assign(std::make_move_iterator(from), std::make_move_iterator(state_.Entries.end()));
         state_.Entries.erase(from, state_.Entries.end());
         state_.Entries.insert(state_.Entries.end(), std::make_move_iterator(step.Tail.begin()),
@@ -66,7 +83,12 @@ void CalcEngine::Exchange(HistoryStep& step) {
     std::swap(step.MemoryEntry, state_.MemoryEntry);
     std::swap(step.MemoryIndicator, state_.MemoryIndicator);
     std::swap(step.MemoryTip, state_.MemoryTip);
+    std::swap(step.Document, document_);
+    std::swap(step.ShownFresh, shownFresh_);
     unchangedBelow_ = std::min(unchangedBelow_, step.From);
+    // Shown again as it was: a solution that was on the screen in its five lines is fresh for
+    // this showing, which clears the mark again.
+    Current().Solution = shownFresh_;
 }
 
 bool CalcEngine::Undo() {
@@ -102,14 +124,15 @@ void CalcEngine::Paste(PasteContent content) {
             View.ShowMessage(Message::NothingToPaste);
             return;
         }
-        BeginStep();
-        if (OnNumberSlot() || RoomForOneMore()) {
-            if (!OnNumberSlot())
-                MoveToNewSlot();
-            Current() = std::move(content.Entries.front());
-            RefreshDisplay();
+        {
+            Step step(*this);
+            if (OnNumberSlot() || RoomForOneMore()) {
+                if (!OnNumberSlot())
+                    MoveToNewSlot();
+                Current() = std::move(content.Entries.front());
+                RefreshDisplay();
+            }
         }
-        EndStep();
         return;
     case PasteKind::Tape:
         if (content.Entries.empty() ||
@@ -117,16 +140,33 @@ void CalcEngine::Paste(PasteContent content) {
             View.ShowMessage(content.Entries.empty() ? Message::NothingToPaste : Message::TapeFull);
             return;
         }
-        BeginStep();
+        Step step(*this);
         ReplaceTape(std::move(content.Entries));
         state_.CurrentIndex = static_cast<int>(state_.Entries.size()) - 1;
         // Which number of a range is typed next: as CE leaves it on stepping back there.
         state_.EditingX = !Current().Between;
         unchangedBelow_ = 0;
         RefreshDisplay();
-        EndStep();
         return;
     }
+}
+
+bool CalcEngine::PasteAsDocument(PasteContent content, std::uint64_t document) {
+    if (content.Kind != PasteKind::Tape || content.Entries.empty() ||
+        static_cast<int>(content.Entries.size()) > CalcState::MaxEntries) {
+        Paste(std::move(content)); // refused, with its message
+        return false;
+    }
+    nextDocument_ = document;
+    Paste(std::move(content));
+    nextDocument_.reset();
+    return true;
+}
+
+void CalcEngine::PressAsDocument(Key key, std::uint64_t document) {
+    nextDocument_ = document;
+    Press(key);
+    nextDocument_.reset();
 }
 
 } // namespace quorvane

@@ -108,13 +108,16 @@ TEST(Correct, OneUndoTakesTheWholeCorrectionBackAndRedoPutsItAgain) {
     const std::size_t steps = rig.Calc.Steps().UndoSteps();
     ASSERT_TRUE(rig.Calc.Correct(0, Number("Between 1 and 3")));
     const CalcState after = rig.State();
+    // The range solution at the end showed its five lines, and a redo shows them again.
+    const std::string shownAfter = rig.Window.TapeText;
+    EXPECT_NE(shownAfter, BuildDisplayText(after.Entries));
     EXPECT_EQ(rig.Calc.Steps().UndoSteps(), steps + 1);
     ASSERT_TRUE(rig.Calc.Undo());
     EXPECT_EQ(rig.State(), before);
     EXPECT_EQ(rig.Window.TapeText, BuildDisplayText(before.Entries));
     ASSERT_TRUE(rig.Calc.Redo());
     EXPECT_EQ(rig.State(), after);
-    EXPECT_EQ(rig.Window.TapeText, BuildDisplayText(after.Entries));
+    EXPECT_EQ(rig.Window.TapeText, shownAfter);
 }
 
 TEST(Correct, ResultsAndWhatNoKeyCouldTypeAreRefused) {

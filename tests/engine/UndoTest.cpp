@@ -7,12 +7,20 @@
 namespace quorvane::testing {
 namespace {
 
-// After an undo or redo the window shows the restored state as after any key.
-void ExpectShown(const Rig& rig) {
+// After an undo or redo the window shows the restored state as it was shown when it was made:
+// the tape's text as it was then, a fresh solution's five lines included.
+struct Shown {
+    std::string Tape;
+    std::string Status;
+};
+Shown ShownNow(const Rig& rig) {
+    return {rig.Window.TapeText, rig.Window.StatusText};
+}
+void ExpectShown(const Rig& rig, const Shown& then) {
     const CalcState& s = rig.Calc.State();
-    EXPECT_EQ(rig.Window.TapeText, BuildDisplayText(s.Entries));
+    EXPECT_EQ(rig.Window.TapeText, then.Tape);
     EXPECT_EQ(rig.Window.Caret, rig.Window.TapeText.size());
-    EXPECT_EQ(rig.Window.StatusText, StatusLine(s));
+    EXPECT_EQ(rig.Window.StatusText, then.Status);
     EXPECT_EQ(rig.Window.MemoryText, MemoryIndicatorText(s));
     EXPECT_EQ(rig.Window.MemoryTooltip, MemoryTooltip(s));
 }
@@ -50,18 +58,20 @@ TEST(Undo, EachKeyFamilyIsUndoneAndRedoneWhole) {
         Rig rig;
         rig.Type(c.Before);
         const CalcState before = rig.Calc.State();
+        const Shown shownBefore = ShownNow(rig);
         const std::size_t steps = rig.Calc.Steps().UndoSteps();
         rig.Type(c.Key);
         const CalcState after = rig.Calc.State();
+        const Shown shownAfter = ShownNow(rig);
         ASSERT_FALSE(after == before);
         EXPECT_EQ(rig.Calc.Steps().UndoSteps(), steps + 1);
 
         EXPECT_TRUE(rig.Calc.Undo());
         EXPECT_EQ(rig.Calc.State(), before);
-        ExpectShown(rig);
+        ExpectShown(rig, shownBefore);
         EXPECT_TRUE(rig.Calc.Redo());
         EXPECT_EQ(rig.Calc.State(), after);
-        ExpectShown(rig);
+        ExpectShown(rig, shownAfter);
         EXPECT_FALSE(rig.Calc.Redo());
     }
 }
@@ -127,7 +137,8 @@ TEST(Undo, ReachesBackOverTheWholeSession) {
     while (rig.Calc.Redo()) {
     }
     EXPECT_EQ(rig.Calc.State(), states.back());
-    ExpectShown(rig);
+    // MR ends the session: its tape is shown as any key shows it.
+    ExpectShown(rig, {BuildDisplayText(states.back().Entries), StatusLine(states.back())});
 }
 
 TEST(Undo, CMovesALongTapeIntoItsStep) {
@@ -267,7 +278,99 @@ TEST(Undo, LargePastesUndoneAndRedoneWholeWithinTheBudget) {
     }
     EXPECT_FALSE(rig.Calc.Redo());
     EXPECT_EQ(rig.State(), states.back());
-    ExpectShown(rig);
+    ExpectShown(rig, {BuildDisplayText(states.back().Entries), StatusLine(states.back())});
+}
+
+// Every undo and redo shows the tape exactly as it was on the screen at that point: a range
+// solution that showed its five lines shows them again, after a redo of "=", after the undo of
+// a correction, and after the undo of M+ made while the five lines were showing.
+TEST(Undo, BringsEveryTapeBackAsItWasShown) {
+    struct Case {
+        const char* Name;
+        const char* Keys;
+        bool CorrectFirst; // then corrects the first number to 2,000
+    };
+    const Case cases[] = {
+        {"redo of =", "1 5 0 0 * B 2 N 3 =", false},
+        {"M+ after =", "1 5 0 0 * B 2 N 3 = M+ MC", false},
+        {"MS after =", "1 5 0 0 * B 2 N 3 = MS", false},
+        {"a correction", "1 5 0 0 * B 2 N 3 =", true},
+        {"an exact solution", "4 + 5 = MS", false},
+        {"a paste of a range", "B 1 N 2 + 1 = Paste", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Rig rig;
+        // Undone to the start, the fresh tape is rendered, not the box's text before any key.
+        std::vector<std::string> shown = {"0"};
+        std::string keys = c.Keys;
+        for (std::size_t at = 0; at < keys.size();) {
+            const std::size_t end = std::min(keys.find(' ', at), keys.size());
+            const std::string key = keys.substr(at, end - at);
+            at = end + 1;
+            if (key == "Paste")
+                rig.Paste("Between 3 and 7");
+            else
+                rig.Type(key);
+            if (rig.Calc.Steps().UndoSteps() + 1 > shown.size())
+                shown.push_back(rig.Window.TapeText);
+        }
+        if (c.CorrectFirst) {
+            CalcEntry corrected = rig.State().Entries[0];
+            corrected.XText = "02000";
+            ASSERT_TRUE(rig.Calc.Correct(0, corrected));
+            shown.push_back(rig.Window.TapeText);
+        }
+        ASSERT_EQ(shown.size(), rig.Calc.Steps().UndoSteps() + 1);
+        const std::string last = shown.back();
+        for (std::size_t i = shown.size() - 1; i-- > 0;) {
+            ASSERT_TRUE(rig.Calc.Undo());
+            EXPECT_EQ(rig.Window.TapeText, shown[i]) << "undone to " << i;
+        }
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            ASSERT_TRUE(rig.Calc.Redo());
+            EXPECT_EQ(rig.Window.TapeText, shown[i]) << "redone to " << i;
+        }
+        EXPECT_EQ(rig.Window.TapeText, last);
+    }
+    // The one the complaint names: "=" undone and redone shows LOW to HI again.
+    Rig rig;
+    rig.Type("1 5 0 0 * B 2 N 3 = Undo Redo");
+    EXPECT_EQ(rig.Window.TapeLines(),
+              (std::vector<std::string>{"1,500", "*", "Between 2 and 3", "=", "LOW: 3,000",
+                                        "LOW-AVG: 3,375", "AVG: 3,750", "HI-AVG: 4,125",
+                                        "HI: 4,500"}));
+    EXPECT_FALSE(rig.State().Entries.back().Solution); // shown once more, then cleared
+}
+
+// The document a state belongs to goes back and forth with it, and giving the state to another
+// document is a step of its own even where the tape stays the same.
+TEST(Undo, CarriesTheDocumentAlong) {
+    Rig rig;
+    rig.Type("4 + 5");
+    EXPECT_EQ(rig.Calc.Document(), 0u);
+    ASSERT_TRUE(rig.Calc.PasteAsDocument(ReadPastedText("4\r\n+\r\n2"), 7));
+    EXPECT_EQ(rig.Calc.Document(), 7u);
+    rig.Type("+ 1");
+    rig.Calc.PressAsDocument(Key::C, 8);
+    EXPECT_EQ(rig.Calc.Document(), 8u);
+    const std::size_t steps = rig.Calc.Steps().UndoSteps();
+    rig.Calc.PressAsDocument(Key::C, 9); // the tape is "0" already
+    EXPECT_EQ(rig.Calc.Steps().UndoSteps(), steps + 1);
+    const std::vector<std::uint64_t> expected = {8, 7, 7, 7, 0};
+    for (std::uint64_t document : expected) {
+        ASSERT_TRUE(rig.Calc.Undo());
+        EXPECT_EQ(rig.Calc.Document(), document);
+    }
+    EXPECT_EQ(rig.Window.TapeLines(), (std::vector<std::string>{"4", "+", "5"}));
+    while (rig.Calc.Redo()) {
+    }
+    EXPECT_EQ(rig.Calc.Document(), 9u);
+    // A refused paste is no step and gives the state to nobody.
+    const std::size_t before = rig.Calc.Steps().Steps();
+    EXPECT_FALSE(rig.Calc.PasteAsDocument(ReadPastedText("no number"), 10));
+    EXPECT_EQ(rig.Calc.Document(), 9u);
+    EXPECT_EQ(rig.Calc.Steps().Steps(), before);
 }
 
 } // namespace

@@ -48,10 +48,20 @@ public:
     // when refused or when the entry cannot be corrected.
     bool Correct(std::size_t index, CalcEntry replacement);
 
-    // Puts back what the last step changed, or what the last undo put back; false when there
-    // is nothing to undo or redo.
+    // Puts back what the last step changed, or what the last undo put back, as the screen
+    // showed it then (a range solution in its five lines included); false when there is
+    // nothing to undo or redo.
     bool Undo();
     bool Redo();
+
+    // The document the state belongs to. The engine does not read it: its owner numbers its
+    // documents (a file opened, a new tape), and undo and redo carry the number along with the
+    // tape, so that a tape brought back belongs to the document it belonged to.
+    std::uint64_t Document() const { return document_; }
+    // As Paste of a whole tape, or as Press of C, and the state then belongs to `document`:
+    // one step, which undo takes back with its document. False when the paste was refused.
+    bool PasteAsDocument(PasteContent content, std::uint64_t document);
+    void PressAsDocument(Key key, std::uint64_t document);
 
 private:
     CalcEntry& Current() { return state_.Entries[static_cast<std::size_t>(state_.CurrentIndex)]; }
@@ -101,8 +111,19 @@ private:
     void ShowTape(bool memoryToo);
     void ClearSolutionMark() { Current().Solution = false; }
 
-    // A step of the history is open from Begin to End; End keeps it only if the state changed.
-    void BeginStep();
+    // One step of the history, open while it lives: what the state was from entry `from` on
+    // is kept, and when it ends the step is recorded if anything changed.
+    class Step {
+    public:
+        explicit Step(CalcEngine& engine);
+        Step(CalcEngine& engine, std::size_t from);
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+        ~Step();
+
+    private:
+        CalcEngine& engine_;
+    };
     void BeginStep(std::size_t from);
     void EndStep();
     // Puts `entries` in place of the tape, keeping the old one for the open step.
@@ -117,6 +138,11 @@ private:
     std::size_t unchangedBelow_ = 0;
     History history_;
     std::optional<HistoryStep> pending_;
+    // The tape on the screen ends with a fresh solution shown as such.
+    bool shownFresh_ = false;
+    std::uint64_t document_ = 0;
+    // The document the open step hands the state to when it ends.
+    std::optional<std::uint64_t> nextDocument_;
 };
 
 } // namespace quorvane

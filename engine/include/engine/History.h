@@ -3,6 +3,7 @@
 #include "engine/CalcState.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <span>
 #include <vector>
@@ -19,6 +20,11 @@ struct HistoryStep {
     CalcEntry MemoryEntry;
     bool MemoryIndicator = false;
     MemoryTipForm MemoryTip = MemoryTipForm::Empty;
+    // The other side's last entry was on the screen as a fresh solution (a range in its five
+    // lines): undo and redo bring the tape back as it was shown, not only as it was.
+    bool ShownFresh = false;
+    // The document the other side belongs to, as the engine's owner numbers documents.
+    std::uint64_t Document = 0;
     // What the budget counts for the step: the larger of its two sides, so that exchanging
     // them on undo and redo never changes the total.
     std::size_t Bytes = 0;
@@ -50,6 +56,12 @@ public:
     std::size_t UndoSteps() const { return done_; }
     // How many of the oldest steps were dropped for the budget so far.
     std::size_t Dropped() const { return dropped_; }
+    // Calls `f` with the document of every state the steps can bring back.
+    template <class F>
+    void ForEachDocument(F&& f) const {
+        for (const HistoryStep& step : steps_)
+            f(step.Document);
+    }
 
     // What one side of a step holds, strings included, counted from its contents alone so
     // that the same state always counts the same, wherever its buffers happen to be.

@@ -14,5 +14,7 @@ enum class Message : std::uint8_t {
     NothingToPaste,
 };
 inline constexpr int MessageCount = 6;
+// A message added above must be counted too: the words' table has one row a message.
+static_assert(static_cast<int>(Message::NothingToPaste) + 1 == MessageCount);
 
 } // namespace quorvane
