@@ -52,7 +52,7 @@ void Shell::SplashElapsed() {
     if (!main_) {
         main_ = std::make_unique<ui::MainWindow>(places_.HelpFolders);
         main_->setWindowIcon(QIcon(QStringLiteral(":/quorvane/quorvane.png")));
-        main_->OnAbout = [this] { ShowAbout(); };
+        connect(main_.get(), &ui::MainWindow::AboutRequested, this, &Shell::ShowAbout);
         main_->adjustSize();
         CentreOnScreen(main_.get());
     }
@@ -65,7 +65,7 @@ void Shell::SplashElapsed() {
     if (!places_.OpenAtStart.isEmpty()) {
         // Once the window has shown itself, so a message about the file has a window to sit on.
         QTimer::singleShot(0, main_.get(),
-                           [this, file = places_.OpenAtStart] { main_->OpenFile(file); });
+                           [this, file = places_.OpenAtStart] { main_->Doc().OpenFile(file); });
         places_.OpenAtStart.clear();
     }
 }

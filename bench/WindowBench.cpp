@@ -18,9 +18,21 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <functional>
 #include <vector>
 
 namespace {
+
+// The correction dialog answered at once; every other question as a person would see it.
+class AnsweredQuestions : public quorvane::ui::DialogQuestions {
+public:
+    AnsweredQuestions() : DialogQuestions(nullptr) {}
+    std::function<std::optional<quorvane::CalcEntry>(const quorvane::CalcEntry&)> Correction;
+    std::optional<quorvane::CalcEntry> AskCorrection(const quorvane::CalcEntry& entry,
+                                                     bool sign) override {
+        return Correction ? Correction(entry) : DialogQuestions::AskCorrection(entry, sign);
+    }
+};
 
 // Counts the tape box's paints, to show that each measured key includes its painting.
 struct PaintCounter : QObject {
@@ -74,10 +86,10 @@ int main(int argc, char* argv[]) {
         quorvane::ui::MainWindow window({});
         window.show();
         if (breakdown.empty()) {
-            window.PasteText(QString::fromStdString(quorvane::bench::TapeTextOf(size)));
+            window.Doc().PasteText(QString::fromStdString(quorvane::bench::TapeTextOf(size)));
         } else {
             using quorvane::Key;
-            window.PasteText(QString::fromStdString(quorvane::bench::TapeTextOf(size - 4)));
+            window.Doc().PasteText(QString::fromStdString(quorvane::bench::TapeTextOf(size - 4)));
             for (Key k : {Key::Equals, Key::Plus, Key::D5})
                 window.RunKey(k);
             if (breakdown == "open")
@@ -87,7 +99,7 @@ int main(int argc, char* argv[]) {
         std::vector<double> times;
         QElapsedTimer timer;
         PaintCounter counter;
-        window.txtDisplay->viewport()->installEventFilter(&counter);
+        window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->viewport()->installEventFilter(&counter);
         for (int k = 0; k < keys; ++k) {
             using quorvane::Key;
             // A digit, Back, a sign (a new line) and CE: the tape keeps its length.
@@ -100,8 +112,8 @@ int main(int argc, char* argv[]) {
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         // The box must still show exactly the calculator's text.
-        if (window.txtDisplay->ShownText() != window.DisplayText() ||
-            !window.txtDisplay->textCursor().atEnd())
+        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() != window.Doc().Text() ||
+            !window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->textCursor().atEnd())
             ++failures;
         std::printf("%8d %10.3f %10.3f %10.3f %10.3f %10.2f\n", size, Percentile(times, 0.5),
                     Percentile(times, 0.95), Percentile(times, 0.99),
@@ -112,12 +124,12 @@ int main(int argc, char* argv[]) {
     if (pasteRounds > 0) {
         quorvane::ui::MainWindow window({});
         window.show();
-        window.PasteText(QString::fromStdString(
+        window.Doc().PasteText(QString::fromStdString(
             quorvane::bench::TapeTextOf(quorvane::CalcState::MaxEntries - 1)));
         window.RunKey(quorvane::Key::Plus);
         QApplication::processEvents();
         window.Copy();
-        const std::string copy = window.DisplayText();
+        const std::string copy = window.Doc().Text();
         std::vector<double> paste, undo;
         for (int round = 0; round < pasteRounds; ++round) {
             window.RunKey(quorvane::Key::C);
@@ -131,12 +143,12 @@ int main(int argc, char* argv[]) {
             window.RunKey(quorvane::Key::C);
             QApplication::processEvents();
             timer.start();
-            window.Undo();
+            window.Doc().Undo();
             QApplication::sendPostedEvents();
             QApplication::processEvents();
             undo.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        if (window.txtDisplay->ShownText() != copy)
+        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() != copy)
             ++failures;
         std::printf("paste of a 32,768-entry tape: median %.1f ms; undo of C on it: median %.1f "
                     "ms\n",
@@ -145,17 +157,18 @@ int main(int argc, char* argv[]) {
     // Correcting the first entry of a full tape of 1,000 solutions: every solution is worked out
     // again and the tape shown anew, to the window painted.
     if (pasteRounds > 0) {
-        quorvane::ui::MainWindow window({});
+        AnsweredQuestions answers;
+        quorvane::ui::MainWindow window({}, &answers);
         window.show();
         const std::string tape = quorvane::bench::SolvedTapeTextOf(
             quorvane::CalcState::MaxEntries - 1, quorvane::CalcState::MaxEntries / 1000);
-        window.PasteText(QString::fromStdString(tape));
+        window.Doc().PasteText(QString::fromStdString(tape));
         QApplication::processEvents();
         int solutions = 0;
-        for (const quorvane::CalcEntry& e : window.Calc().State().Entries)
+        for (const quorvane::CalcEntry& e : window.Doc().Calc().State().Entries)
             solutions += e.Sign == '=';
         bool toggle = false;
-        window.CorrectionAsker = [&](const quorvane::CalcEntry& entry, bool) {
+        answers.Correction = [&](const quorvane::CalcEntry& entry) {
             quorvane::CalcEntry corrected = entry;
             corrected.XText = toggle ? "012.5" : "013.5";
             return std::optional<quorvane::CalcEntry>(corrected);
@@ -165,17 +178,17 @@ int main(int argc, char* argv[]) {
             toggle = !toggle;
             QElapsedTimer timer;
             timer.start();
-            if (!window.CorrectEntryAt(0))
+            if (!window.Doc().CorrectAt(0))
                 ++failures;
             QApplication::sendPostedEvents();
             QApplication::processEvents();
             correct.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        if (window.txtDisplay->ShownText() != window.DisplayText())
+        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() != window.Doc().Text())
             ++failures;
         std::printf("correcting the first entry of a %zu-entry tape with %d solutions: median "
                     "%.1f ms, max %.1f ms\n",
-                    window.Calc().State().Entries.size(), solutions, Percentile(correct, 0.5),
+                    window.Doc().Calc().State().Entries.size(), solutions, Percentile(correct, 0.5),
                     *std::max_element(correct.begin(), correct.end()));
     }
     // Opening a full tape's file, saved by the window itself, into a window showing a new
@@ -189,32 +202,32 @@ int main(int argc, char* argv[]) {
         std::string saved;
         {
             quorvane::ui::MainWindow writer({});
-            writer.PasteText(QString::fromStdString(full));
-            if (!writer.SaveFile(path))
+            writer.Doc().PasteText(QString::fromStdString(full));
+            if (!writer.Doc().SaveFile(path))
                 ++failures;
-            saved = writer.txtDisplay->ShownText();
+            saved = writer.Doc().Text();
         }
         quorvane::ui::MainWindow window({});
         window.show();
         QApplication::processEvents();
         std::vector<double> open;
         for (int round = 0; round < openRounds; ++round) {
-            window.New();
+            window.Doc().New();
             QApplication::processEvents();
             QElapsedTimer timer;
             timer.start();
-            if (!window.OpenFile(path))
+            if (!window.Doc().OpenFile(path))
                 ++failures;
             QApplication::sendPostedEvents();
             QApplication::processEvents();
             open.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        if (window.txtDisplay->ShownText() != saved ||
-            window.Calc().State().Entries.size() != quorvane::CalcState::MaxEntries - 1)
+        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() != saved ||
+            window.Doc().Calc().State().Entries.size() != quorvane::CalcState::MaxEntries - 1)
             ++failures;
         std::printf("open of a %zu-entry file with %d solutions (%.1f MB): median %.1f ms, max "
                     "%.1f ms (goal: under 100 ms)\n",
-                    window.Calc().State().Entries.size(), solutions, double(saved.size()) / 1e6,
+                    window.Doc().Calc().State().Entries.size(), solutions, double(saved.size()) / 1e6,
                     Percentile(open, 0.5), *std::max_element(open.begin(), open.end()));
     }
     if (failures)

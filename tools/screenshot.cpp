@@ -24,11 +24,18 @@
 
 namespace {
 
+// The margin dialog answered with 10 at once; every other question as a person would see it.
+class AnsweredQuestions : public quorvane::ui::DialogQuestions {
+public:
+    AnsweredQuestions() : DialogQuestions(nullptr) {}
+    std::optional<std::string> AskMargin(int) override { return "10"; }
+};
+
 std::unique_ptr<quorvane::ui::MainWindow> TypicalWindow() {
+    static AnsweredQuestions answers;
     // The help as the program finds it in the build tree.
     auto window = std::make_unique<quorvane::ui::MainWindow>(
-        QStringList{QCoreApplication::applicationDirPath() + QStringLiteral("/../app")});
-    window->MarginAsker = [](int) { return std::optional<std::string>("10"); };
+        QStringList{QCoreApplication::applicationDirPath() + QStringLiteral("/../app")}, &answers);
     window->show();
     for (char c : std::string("12+a5="))
         window->RunKey(*quorvane::MapCharacter(static_cast<unsigned char>(c)));
@@ -60,7 +67,7 @@ QPalette DarkPalette() {
 std::unique_ptr<quorvane::ui::MainWindow> EstimateWithBreakdown() {
     auto window = std::make_unique<quorvane::ui::MainWindow>(QStringList{});
     window->show();
-    window->PasteText(QStringLiteral("Between 3 and 5\r\n*\r\nBetween 700 and 900\r\nPossibly +\r\n"
+    window->Doc().PasteText(QStringLiteral("Between 3 and 5\r\n*\r\nBetween 700 and 900\r\nPossibly +\r\n"
                                      "2,000\r\n+\r\nApproximately 1,500 (+-10%)\r\n-\r\n"
                                      "Between 100 and 400\r\nPossibly *\r\n1.1"));
     window->RunKey(quorvane::Key::Equals);
@@ -128,8 +135,8 @@ int main(int argc, char* argv[]) {
         {
             quorvane::ui::MainWindow tape({});
             tape.show();
-            tape.PasteText(QStringLiteral("1,500\r\n+\r\n300\r\n=\r\n1,800"));
-            quorvane::ui::CorrectDialog correct(tape.Calc().State().Entries[0], false, &tape);
+            tape.Doc().PasteText(QStringLiteral("1,500\r\n+\r\n300\r\n=\r\n1,800"));
+            quorvane::ui::CorrectDialog correct(tape.Doc().Calc().State().Entries[0], false, &tape);
             correct.txtX->setText(QStringLiteral("1,200"));
             correct.show();
             QApplication::processEvents();

@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStringList>
 
 #include <algorithm>
@@ -84,6 +87,24 @@ bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QSt
                          PageFooter(p + 1, pages));
     }
     return painter.end();
+}
+
+bool WriteTapePdf(const QString& path, const std::string& tapeText, const QString& name) {
+    QPdfWriter writer(path);
+    writer.setTitle(name);
+    writer.setCreator(QStringLiteral("Quorvane"));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    return PaintTape(writer, tapeText, name, QDate::currentDate());
+}
+
+bool PrintTapeWithDialog(QWidget* owner, const std::string& tapeText, const QString& name) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(name);
+    QPrintDialog dialog(&printer, owner);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    if (dialog.exec() != QDialog::Accepted)
+        return true;
+    return PaintTape(printer, tapeText, name, QDate::currentDate());
 }
 
 } // namespace quorvane::ui

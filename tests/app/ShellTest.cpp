@@ -1,6 +1,7 @@
 #include "app/Shell.h"
 #include "app/AboutSplash.h"
 #include "support/ModalWatch.h"
+#include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/FlatKey.h"
 #include "ui/HelpSystem.h"
@@ -8,6 +9,7 @@
 #include "ui/TapeBox.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -204,9 +206,9 @@ TEST_F(AboutTest, IsModalWithCloseAndOpensAfreshEachTime) {
         EXPECT_FALSE(about->tmrUnload->isActive());
         // The main window takes no input while About is open: a key typed at it, by the
         // window system's road, changes nothing.
-        const std::string shown = shell.MainWindow()->txtDisplay->ShownText();
+        const std::string shown = testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText();
         typeSeven();
-        EXPECT_EQ(shell.MainWindow()->txtDisplay->ShownText(), shown);
+        EXPECT_EQ(testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText(), shown);
         // Escape leaves About open; Close, clicked or pressed with Space where the focus
         // starts, closes it.
         QTest::keyClick(about, Qt::Key_Escape);
@@ -220,8 +222,8 @@ TEST_F(AboutTest, IsModalWithCloseAndOpensAfreshEachTime) {
     };
     watch.Expect(check);
     watch.Expect(check);
-    shell.MainWindow()->mnuAbout->trigger();
-    shell.MainWindow()->mnuAbout->trigger();
+    testing::Child<QAction>(*shell.MainWindow(), "mnuAbout")->trigger();
+    testing::Child<QAction>(*shell.MainWindow(), "mnuAbout")->trigger();
     EXPECT_EQ(watch.Handled(), 2);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
@@ -230,7 +232,7 @@ TEST_F(AboutTest, IsModalWithCloseAndOpensAfreshEachTime) {
     // With About closed the same key reaches the calculator, once.
     ASSERT_TRUE(quorvane::testing::ActivateWindow(shell.MainWindow()));
     typeSeven();
-    EXPECT_EQ(shell.MainWindow()->txtDisplay->ShownText(), "7");
+    EXPECT_EQ(testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText(), "7");
 }
 
 } // namespace
@@ -282,7 +284,7 @@ TEST_F(OpenAtStartTest, TheFileOpensOnceTheMainWindowShows) {
     shell.Main();
     QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->isVisible(), SlowMs);
     QUORVANE_ASSERT_EVENTUALLY(
-        shell.MainWindow()->txtDisplay->ShownText() == "12\r\n+\r\nBetween 1 and 2", SlowMs);
+        testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText() == "12\r\n+\r\nBetween 1 and 2", SlowMs);
     EXPECT_EQ(shell.MainWindow()->windowTitle(), "start.quorvane[*] \u2013 Quorvane");
     EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
 }

@@ -1,9 +1,11 @@
 #include "support/Accessibility.h"
 #include "presentation/KeyTable.h"
+#include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/Contrast.h"
 #include "ui/FlatKey.h"
 #include "ui/MainWindow.h"
+#include "ui/StatusLine.h"
 #include "ui/TapeBox.h"
 
 #include <QAccessible>
@@ -22,6 +24,9 @@
 namespace quorvane::ui {
 namespace {
 
+using quorvane::testing::TestQuestions;
+using quorvane::testing::KeysOf;
+using quorvane::testing::Child;
 using AccessibilityTest = quorvane::testing::WidgetTest;
 
 // The main window shown and active, as a keyboard user meets it.
@@ -35,28 +40,28 @@ struct ActiveWindow {
         return W.findChild<FlatKey*>(
             QString::fromUtf8(InfoOf(k).Name.data(), qsizetype(InfoOf(k).Name.size())));
     }
-    QStringList Lines() const { return W.txtDisplay->toPlainText().split(QLatin1Char('\n')); }
+    QStringList Lines() const { return Child<TapeBox>(W, "txtDisplay")->toPlainText().split(QLatin1Char('\n')); }
 };
 
 TEST_F(AccessibilityTest, StatusLineIsReadAsItsSentenceAndEachChangeIsAnnounced) {
     ActiveWindow a;
     int nameChanges = 0;
     quorvane::testing::AccessibilityOn on([&](QAccessibleEvent* event) {
-        if (event->object() == a.W.lblStatus && event->type() == QAccessible::NameChanged)
+        if (event->object() == Child<StatusLine>(a.W, "lblStatus") && event->type() == QAccessible::NameChanged)
             ++nameChanges;
     });
     ASSERT_TRUE(QAccessible::isActive());
-    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(a.W.lblStatus);
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(Child<StatusLine>(a.W, "lblStatus"));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text(QAccessible::Description), "Status line");
 
     int changes = 0;
-    QString last = a.W.lblStatus->text();
+    QString last = Child<StatusLine>(a.W, "lblStatus")->text();
     for (const char* keys : {"1", "+", "b", "2", "n", "=", "5"}) {
         QTest::keyClicks(&a.W, QString::fromLatin1(keys));
-        EXPECT_EQ(status->text(QAccessible::Name), a.W.lblStatus->text()) << keys;
-        changes += a.W.lblStatus->text() != last;
-        last = a.W.lblStatus->text();
+        EXPECT_EQ(status->text(QAccessible::Name), Child<StatusLine>(a.W, "lblStatus")->text()) << keys;
+        changes += Child<StatusLine>(a.W, "lblStatus")->text() != last;
+        last = Child<StatusLine>(a.W, "lblStatus")->text();
     }
     EXPECT_GE(changes, 4);
     EXPECT_GE(nameChanges, changes);
@@ -65,7 +70,7 @@ TEST_F(AccessibilityTest, StatusLineIsReadAsItsSentenceAndEachChangeIsAnnounced)
 TEST_F(AccessibilityTest, StatusLineIsAStatusBarNamedByItsSentence) {
     ActiveWindow a;
     quorvane::testing::AccessibilityOn on([](QAccessibleEvent*) {});
-    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(a.W.lblStatus);
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(Child<StatusLine>(a.W, "lblStatus"));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->role(), QAccessible::StatusBar);
     EXPECT_EQ(status->text(QAccessible::Name), "Click any number modifier to change (Exactly).");
@@ -82,11 +87,11 @@ TEST_F(AccessibilityTest, EachChangeOfTheTapeIsAnnouncedOnceAsTheTapeShowsIt) {
     ActiveWindow a;
     // Without assistive technology nothing is announced at all.
     QTest::keyClicks(&a.W, QStringLiteral("34+"));
-    EXPECT_EQ(a.W.lblStatus->LastAnnouncement(), "");
+    EXPECT_EQ(Child<StatusLine>(a.W, "lblStatus")->LastAnnouncement(), "");
     QTest::mouseClick(a.Key(quorvane::Key::C), Qt::LeftButton);
 
     QStringList announced;
-    QObject* announcer = a.W.lblStatus->findChild<QWidget*>(QStringLiteral("announcer"));
+    QObject* announcer = Child<StatusLine>(a.W, "lblStatus")->findChild<QWidget*>(QStringLiteral("announcer"));
     ASSERT_NE(announcer, nullptr);
     quorvane::testing::AccessibilityOn on([&](QAccessibleEvent* event) {
         if (event->object() == announcer && event->type() == QAccessible::ObjectShow) {
@@ -112,14 +117,15 @@ TEST_F(AccessibilityTest, EachChangeOfTheTapeIsAnnouncedOnceAsTheTapeShowsIt) {
         {[&] { type("b3n7"); }, {"Between 17 and 0", "Between 173 and 0", "Between 173 and 7"}},
         {[&] { type("+1\r"); }, {"LOW: 8, LOW-AVG: 49.5, AVG: 91, HI-AVG: 132.5, HI: 174"}},
         {[&] { QTest::keyClick(&a.W, Qt::Key_Backspace); }, {"Between 8 and 17"}},
-        {[&] { chord(Qt::Key_Z); }, {"Between 8 and 174"}},
+        // Undone, the tape is back as it was shown: the solution's five lines.
+        {[&] { chord(Qt::Key_Z); }, {"LOW: 8, LOW-AVG: 49.5, AVG: 91, HI-AVG: 132.5, HI: 174"}},
         {[&] { chord(Qt::Key_Y); }, {"Between 8 and 17"}},
         {[&] { click(quorvane::Key::CE); }, {"="}},
         {[&] { click(quorvane::Key::MR); }, {"17"}},
         {[&] { click(quorvane::Key::C); }, {"0"}},
         {[&] { click(quorvane::Key::C); }, {}},
         {[&] { click(quorvane::Key::D7); }, {"7"}}, // a click has no key echo
-        {[&] { a.W.PasteText(QStringLiteral("Approximately 5 (+-10%)")); },
+        {[&] { a.W.Doc().PasteText(QStringLiteral("Approximately 5 (+-10%)")); },
          {"Approximately 5 (+-10%)"}},
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
@@ -148,14 +154,14 @@ TEST_F(AccessibilityTest, TabVisitsEveryKeyInReadingOrderAndShiftTabGoesBack) {
     // After the keys comes the tape, and then the order wraps round, over the window itself,
     // to the first key.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), a.W.txtDisplay);
+    EXPECT_EQ(QApplication::focusWidget(), Child<TapeBox>(a.W, "txtDisplay"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), &a.W);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), expected.first());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), a.W.txtDisplay);
+    EXPECT_EQ(QApplication::focusWidget(), Child<TapeBox>(a.W, "txtDisplay"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
 
     QStringList back = {QApplication::focusWidget()->objectName()};
@@ -165,36 +171,36 @@ TEST_F(AccessibilityTest, TabVisitsEveryKeyInReadingOrderAndShiftTabGoesBack) {
     }
     EXPECT_EQ(back, expected);
     // Moving the focus presses nothing.
-    EXPECT_EQ(a.W.txtDisplay->ShownText(), "0\r\n");
+    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->ShownText(), "0\r\n");
 }
 
 TEST_F(AccessibilityTest, TheFocusedTapeIsReadLineByLineAndTakesEveryKey) {
     ActiveWindow a;
     QTest::keyClicks(&a.W, QStringLiteral("12+5"));
-    a.W.txtDisplay->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(a.W.txtDisplay->hasFocus());
-    EXPECT_TRUE(a.W.txtDisplay->isReadOnly());
+    Child<TapeBox>(a.W, "txtDisplay")->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(Child<TapeBox>(a.W, "txtDisplay")->hasFocus());
+    EXPECT_TRUE(Child<TapeBox>(a.W, "txtDisplay")->isReadOnly());
     // Typed characters and Enter go to the keyboard map.
-    QTest::keyClick(a.W.txtDisplay, Qt::Key_Return);
+    QTest::keyClick(Child<TapeBox>(a.W, "txtDisplay"), Qt::Key_Return);
     EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17"}));
-    QTest::keyClicks(a.W.txtDisplay, QStringLiteral("*2"));
+    QTest::keyClicks(Child<TapeBox>(a.W, "txtDisplay"), QStringLiteral("*2"));
     EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
     // The window's chords too.
-    QTest::keyClick(a.W.txtDisplay, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(Child<TapeBox>(a.W, "txtDisplay"), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17", "*"}));
-    QTest::keyClick(a.W.txtDisplay, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(Child<TapeBox>(a.W, "txtDisplay"), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
     // The arrow keys move the caret over the lines and change nothing.
-    const int last = a.W.txtDisplay->textCursor().blockNumber();
+    const int last = Child<TapeBox>(a.W, "txtDisplay")->textCursor().blockNumber();
     EXPECT_EQ(last, 6);
-    QTest::keyClick(a.W.txtDisplay, Qt::Key_Up);
-    QTest::keyClick(a.W.txtDisplay, Qt::Key_Up);
-    EXPECT_EQ(a.W.txtDisplay->textCursor().blockNumber(), 4);
-    EXPECT_EQ(a.W.txtDisplay->textCursor().block().text(), "17");
-    QTest::keyClick(a.W.txtDisplay, Qt::Key_Down);
-    EXPECT_EQ(a.W.txtDisplay->textCursor().block().text(), "*");
+    QTest::keyClick(Child<TapeBox>(a.W, "txtDisplay"), Qt::Key_Up);
+    QTest::keyClick(Child<TapeBox>(a.W, "txtDisplay"), Qt::Key_Up);
+    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->textCursor().blockNumber(), 4);
+    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->textCursor().block().text(), "17");
+    QTest::keyClick(Child<TapeBox>(a.W, "txtDisplay"), Qt::Key_Down);
+    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->textCursor().block().text(), "*");
     EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
-    EXPECT_TRUE(a.W.txtDisplay->hasFocus());
+    EXPECT_TRUE(Child<TapeBox>(a.W, "txtDisplay")->hasFocus());
 }
 
 TEST_F(AccessibilityTest, SpacePressesTheFocusedKeyAndTypingStillGoesToTheMap) {
@@ -204,8 +210,8 @@ TEST_F(AccessibilityTest, SpacePressesTheFocusedKeyAndTypingStillGoesToTheMap) {
     ms->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(ms->hasFocus());
     QTest::keyClick(ms, Qt::Key_Space);
-    EXPECT_EQ(a.W.txtMemoryUsed->text(), "M");
-    EXPECT_EQ(a.W.txtMemoryUsed->toolTip(), "12");
+    EXPECT_EQ(Child<QLineEdit>(a.W, "txtMemoryUsed")->text(), "M");
+    EXPECT_EQ(Child<QLineEdit>(a.W, "txtMemoryUsed")->toolTip(), "12");
     // Characters typed at the focused key still reach the keyboard map, once.
     QTest::keyClicks(ms, QStringLiteral("+4"));
     EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "4"}));
@@ -259,7 +265,7 @@ TEST_F(AccessibilityTest, DarkPaletteKeepsEveryCaptionReadable) {
     QApplication::setPalette(DarkPalette());
     {
         MainWindow w({});
-        for (FlatKey* key : w.Keys) {
+        for (FlatKey* key : KeysOf(w)) {
             const QColor shown = key->ShownTextColor();
             const QColor background = key->palette().color(QPalette::Window);
             EXPECT_GE(ContrastRatio(shown, background), 4.5) << key->objectName().toStdString();
@@ -267,9 +273,9 @@ TEST_F(AccessibilityTest, DarkPaletteKeepsEveryCaptionReadable) {
             EXPECT_EQ(shown.hue(), key->TextColor().hue());
         }
         // The boxes follow the palette.
-        EXPECT_EQ(w.txtDisplay->palette().color(QPalette::Base), QColor(30, 30, 30));
-        EXPECT_EQ(w.txtMemoryUsed->palette().color(QPalette::Base), QColor(60, 60, 60));
-        EXPECT_EQ(w.lblStatus->palette().color(QPalette::WindowText), QColor(230, 230, 230));
+        EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->palette().color(QPalette::Base), QColor(30, 30, 30));
+        EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->palette().color(QPalette::Base), QColor(60, 60, 60));
+        EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->palette().color(QPalette::WindowText), QColor(230, 230, 230));
     }
     // The focus frame stands out on the dark background too.
     {
@@ -282,7 +288,7 @@ TEST_F(AccessibilityTest, DarkPaletteKeepsEveryCaptionReadable) {
     }
     QApplication::setPalette(light);
     MainWindow w({});
-    for (FlatKey* key : w.Keys)
+    for (FlatKey* key : KeysOf(w))
         EXPECT_EQ(key->ShownTextColor(), key->TextColor()) << key->objectName().toStdString();
 }
 
@@ -290,12 +296,12 @@ TEST_F(AccessibilityTest, LongLinesWrapInsideTheTapeBox) {
     ActiveWindow a;
     QTest::keyClicks(&a.W, QString(400, QLatin1Char('7')));
     QApplication::processEvents();
-    EXPECT_FALSE(a.W.txtDisplay->horizontalScrollBar()->isVisible());
-    const QTextBlock block = a.W.txtDisplay->document()->firstBlock();
+    EXPECT_FALSE(Child<TapeBox>(a.W, "txtDisplay")->horizontalScrollBar()->isVisible());
+    const QTextBlock block = Child<TapeBox>(a.W, "txtDisplay")->document()->firstBlock();
     ASSERT_TRUE(block.isValid());
     EXPECT_GT(block.layout()->lineCount(), 3);
-    EXPECT_EQ(a.W.txtDisplay->document()->defaultTextOption().alignment(), Qt::AlignRight);
-    EXPECT_EQ(a.W.txtDisplay->ShownText(), a.W.DisplayText());
+    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->document()->defaultTextOption().alignment(), Qt::AlignRight);
+    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->ShownText(), a.W.Doc().Text());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/BreakdownWindow.h"
 #include "presentation/BreakdownText.h"
 #include "support/ModalWatch.h"
+#include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/Contrast.h"
 #include "ui/MainWindow.h"
@@ -22,6 +23,8 @@
 namespace quorvane::ui {
 namespace {
 
+using quorvane::testing::TestQuestions;
+using quorvane::testing::Child;
 using BreakdownWindowTest = quorvane::testing::WidgetTest;
 
 const char* const WorkedExample =
@@ -42,7 +45,7 @@ QString LongTape() {
 // The main window, shown, with `tape` pasted and solved, and the breakdown window opened on it.
 BreakdownWindow* OpenOn(MainWindow& w, const QString& tape) {
     w.show();
-    w.PasteText(tape);
+    w.Doc().PasteText(tape);
     w.RunKey(Key::Equals);
     w.ShowBreakdown();
     return w.Breakdown();
@@ -60,15 +63,16 @@ QStringList Row(QTableView* table, int row) {
 }
 
 TEST_F(BreakdownWindowTest, OpensFromTheViewMenuAndFollowsKeysUndoAndPaste) {
-    MainWindow w({});
-    w.MarginAsker = [](int) { return std::optional<std::string>("20"); };
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    ask.Margin = [](int) { return std::optional<std::string>("20"); };
     w.show();
     ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
-    w.PasteText(QString::fromLatin1(WorkedExample));
+    w.Doc().PasteText(QString::fromLatin1(WorkedExample));
     w.RunKey(Key::Equals);
 
     EXPECT_EQ(w.Breakdown(), nullptr) << "nothing is made before the window is opened";
-    w.mnuBreakdown->trigger();
+    Child<QAction>(w, "mnuBreakdown")->trigger();
     BreakdownWindow* b = w.Breakdown();
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->isVisible());
@@ -98,17 +102,17 @@ TEST_F(BreakdownWindowTest, OpensFromTheViewMenuAndFollowsKeysUndoAndPaste) {
 
     // Undo goes back to the worked example, redo forward again.
     for (int i = 0; i < 5; ++i)
-        w.Undo();
+        w.Doc().Undo();
     EXPECT_EQ(b->lblSolution->text(), "Line 7: Between 2,100 and 6,500");
     EXPECT_EQ(b->tblItems->model()->rowCount(), 3);
-    w.Undo(); // the "=" itself
+    w.Doc().Undo(); // the "=" itself
     EXPECT_EQ(b->lblSolution->text().toStdString(), words::NoRangeSolution);
     EXPECT_EQ(b->tblItems->model()->rowCount(), 0);
-    w.Redo();
+    w.Doc().Redo();
     EXPECT_EQ(b->lblSolution->text(), "Line 7: Between 2,100 and 6,500");
 
     // A pasted tape replaces it; an exact solution gets the plain words.
-    w.PasteText(QStringLiteral("5\r\n+\r\n3"));
+    w.Doc().PasteText(QStringLiteral("5\r\n+\r\n3"));
     w.RunKey(Key::Equals);
     EXPECT_EQ(b->lblSolution->text().toStdString(), words::NoRangeSolution);
     EXPECT_EQ(b->tblItems->model()->rowCount(), 0);
@@ -119,13 +123,13 @@ TEST_F(BreakdownWindowTest, CtrlBOpensItAndTypesNothing) {
     MainWindow w({});
     w.show();
     ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
-    w.PasteText(QString::fromLatin1(WorkedExample));
+    w.Doc().PasteText(QString::fromLatin1(WorkedExample));
     w.RunKey(Key::Equals);
-    const auto entries = w.Calc().State().Entries;
+    const auto entries = w.Doc().Calc().State().Entries;
     QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
     ASSERT_NE(w.Breakdown(), nullptr);
     EXPECT_TRUE(w.Breakdown()->isVisible());
-    EXPECT_EQ(w.Calc().State().Entries, entries) << "Ctrl+B is no Between";
+    EXPECT_EQ(w.Doc().Calc().State().Entries, entries) << "Ctrl+B is no Between";
     EXPECT_EQ(QApplication::activeWindow(), &w);
     // Typing goes on in the main window, and the breakdown follows it.
     QTest::keyClicks(&w, QStringLiteral("+b1n2="));
@@ -138,7 +142,7 @@ TEST_F(BreakdownWindowTest, ClosedItFollowsNothing) {
     ASSERT_NE(b, nullptr);
     const RangeBreakdown* before = b->Breakdown();
     b->close();
-    w.PasteText(QStringLiteral("Between 1 and 2\r\n+\r\n1"));
+    w.Doc().PasteText(QStringLiteral("Between 1 and 2\r\n+\r\n1"));
     w.RunKey(Key::Equals);
     EXPECT_EQ(b->Breakdown(), before);
     EXPECT_EQ(b->lblSolution->text(), "Line 7: Between 2,100 and 6,500");
@@ -158,7 +162,7 @@ TEST_F(BreakdownWindowTest, TypingOntoTheSolutionKeepsTheFigures) {
     EXPECT_EQ(b->Breakdown(), figures);
     EXPECT_NE(b->lblSolution->text(), caption);
     EXPECT_EQ(b->lblSolution->text().toStdString(),
-              SolutionCaption(w.Calc().State().Entries, figures->Calculation()));
+              SolutionCaption(w.Doc().Calc().State().Entries, figures->Calculation()));
 }
 
 // Closed, it works out nothing more and reads nothing of the tape, which goes on changing.
@@ -185,7 +189,7 @@ TEST_F(BreakdownWindowTest, OpeningItAgainKeepsItsFigures) {
     b->SettleAll();
     const RangeBreakdown* worked = b->Breakdown();
     ASSERT_TRUE(worked->Complete());
-    w.mnuBreakdown->trigger();
+    Child<QAction>(w, "mnuBreakdown")->trigger();
     EXPECT_EQ(b->Breakdown(), worked);
     EXPECT_TRUE(b->Breakdown()->Complete());
 }

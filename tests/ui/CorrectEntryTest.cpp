@@ -1,4 +1,5 @@
 #include "support/ModalWatch.h"
+#include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/CorrectDialog.h"
 #include "ui/MainWindow.h"
@@ -17,18 +18,20 @@
 namespace quorvane::ui {
 namespace {
 
+using quorvane::testing::TestQuestions;
+using quorvane::testing::Child;
 using CorrectEntryTest = quorvane::testing::WidgetTest;
 using quorvane::testing::ModalWatch;
 
 QStringList Lines(const MainWindow& w) {
-    return w.txtDisplay->toPlainText().split(QLatin1Char('\n'));
+    return Child<TapeBox>(w, "txtDisplay")->toPlainText().split(QLatin1Char('\n'));
 }
 
 // The middle of a tape line, where a double-click lands on it.
 QPoint LinePoint(const MainWindow& w, int line) {
-    const QTextBlock block = w.txtDisplay->document()->findBlockByNumber(line);
+    const QTextBlock block = Child<TapeBox>(w, "txtDisplay")->document()->findBlockByNumber(line);
     QTextCursor cursor(block);
-    return w.txtDisplay->cursorRect(cursor).center();
+    return Child<TapeBox>(w, "txtDisplay")->cursorRect(cursor).center();
 }
 
 struct Asked {
@@ -38,13 +41,14 @@ struct Asked {
 };
 
 TEST_F(CorrectEntryTest, ADoubleClickCorrectsItsLineAndOneUndoTakesItBack) {
-    MainWindow w({});
+    TestQuestions ask;
+    MainWindow w({}, &ask);
     w.show();
     ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
     QTest::keyClicks(&w, QStringLiteral("1500+300=*2="));
     const QStringList before = Lines(w);
     Asked asked;
-    w.CorrectionAsker = [&](const CalcEntry& entry, bool sign) -> std::optional<CalcEntry> {
+    ask.Correction = [&](const CalcEntry& entry, bool sign) -> std::optional<CalcEntry> {
         ++asked.Times;
         asked.Entry = entry;
         asked.Sign = sign;
@@ -55,18 +59,18 @@ TEST_F(CorrectEntryTest, ADoubleClickCorrectsItsLineAndOneUndoTakesItBack) {
             corrected.XText = "01200";
         return corrected;
     };
-    QTest::mouseDClick(w.txtDisplay->viewport(), Qt::LeftButton, {}, LinePoint(w, 0));
+    QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {}, LinePoint(w, 0));
     ASSERT_EQ(asked.Times, 1);
     EXPECT_FALSE(asked.Sign);
     EXPECT_EQ(asked.Entry.XText, "01500");
     EXPECT_EQ(Lines(w), (QStringList{"1,200", "+", "300", "=", "1,500", "*", "2", "=", "3,000"}));
-    QTest::mouseDClick(w.txtDisplay->viewport(), Qt::LeftButton, {}, LinePoint(w, 1));
+    QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {}, LinePoint(w, 1));
     EXPECT_EQ(asked.Times, 2);
     EXPECT_TRUE(asked.Sign);
     EXPECT_EQ(Lines(w), (QStringList{"1,200", "-", "300", "=", "900", "*", "2", "=", "1,800"}));
     // Results are not corrected: the dialog does not open for "=" or a solution.
     for (int line : {3, 4, 8})
-        QTest::mouseDClick(w.txtDisplay->viewport(), Qt::LeftButton, {}, LinePoint(w, line));
+        QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {}, LinePoint(w, line));
     EXPECT_EQ(asked.Times, 2);
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
@@ -74,26 +78,27 @@ TEST_F(CorrectEntryTest, ADoubleClickCorrectsItsLineAndOneUndoTakesItBack) {
 }
 
 TEST_F(CorrectEntryTest, F2CorrectsTheLineOfTheCaretInTheFocusedTape) {
-    MainWindow w({});
+    TestQuestions ask;
+    MainWindow w({}, &ask);
     w.show();
     ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
     QTest::keyClicks(&w, QStringLiteral("12+5=*2"));
     Asked asked;
-    w.CorrectionAsker = [&](const CalcEntry& entry, bool sign) -> std::optional<CalcEntry> {
+    ask.Correction = [&](const CalcEntry& entry, bool sign) -> std::optional<CalcEntry> {
         ++asked.Times;
         asked.Entry = entry;
         asked.Sign = sign;
         return std::nullopt; // Cancel
     };
-    w.txtDisplay->setFocus(Qt::TabFocusReason);
+    Child<TapeBox>(w, "txtDisplay")->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 4; ++i)
-        QTest::keyClick(w.txtDisplay, Qt::Key_Up);
-    ASSERT_EQ(w.txtDisplay->textCursor().block().text(), "5");
-    QTest::keyClick(w.txtDisplay, Qt::Key_F2);
+        QTest::keyClick(Child<TapeBox>(w, "txtDisplay"), Qt::Key_Up);
+    ASSERT_EQ(Child<TapeBox>(w, "txtDisplay")->textCursor().block().text(), "5");
+    QTest::keyClick(Child<TapeBox>(w, "txtDisplay"), Qt::Key_F2);
     ASSERT_EQ(asked.Times, 1);
     EXPECT_EQ(asked.Entry.XText, "05");
     EXPECT_EQ(Lines(w), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
-    w.mnuCorrectEntry->trigger(); // the menu does the same
+    Child<QAction>(w, "mnuCorrectEntry")->trigger(); // the menu does the same
     EXPECT_EQ(asked.Times, 2);
 }
 
@@ -120,7 +125,7 @@ TEST_F(CorrectEntryTest, TheRealDialogOffersTheThreeFormsAndRefusesWhatIsNoNumbe
         dialog->txtY->setText(QStringLiteral("30"));
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
     });
-    QTest::mouseDClick(w.txtDisplay->viewport(), Qt::LeftButton, {}, LinePoint(w, 2));
+    QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {}, LinePoint(w, 2));
     EXPECT_EQ(watch.Handled(), 1);
     EXPECT_EQ(problem, "Type a number, such as 1,200 or -3.5.");
     EXPECT_EQ(Lines(w), (QStringList{"4", "*", "Between 20 and 30", "=", "LOW: 80", "LOW-AVG: 90",
@@ -128,12 +133,13 @@ TEST_F(CorrectEntryTest, TheRealDialogOffersTheThreeFormsAndRefusesWhatIsNoNumbe
 }
 
 TEST_F(CorrectEntryTest, ACorrectionThatDividesByZeroIsRefusedWithTheMessage) {
-    MainWindow w({});
+    TestQuestions ask;
+    MainWindow w({}, &ask);
     w.show();
     ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
     QTest::keyClicks(&w, QStringLiteral("8/2="));
     const QStringList before = Lines(w);
-    w.CorrectionAsker = [](const CalcEntry& entry, bool) -> std::optional<CalcEntry> {
+    ask.Correction = [](const CalcEntry& entry, bool) -> std::optional<CalcEntry> {
         CalcEntry zero = entry;
         zero.XText = "0";
         return zero;
@@ -141,7 +147,7 @@ TEST_F(CorrectEntryTest, ACorrectionThatDividesByZeroIsRefusedWithTheMessage) {
     ModalWatch watch;
     QString text;
     watch.Expect(quorvane::testing::ClickButton(QStringLiteral("OK"), &text));
-    QTest::mouseDClick(w.txtDisplay->viewport(), Qt::LeftButton, {}, LinePoint(w, 2));
+    QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {}, LinePoint(w, 2));
     EXPECT_EQ(watch.Handled(), 1);
     EXPECT_EQ(text, "A number cannot be divided by zero.");
     EXPECT_EQ(Lines(w), before);

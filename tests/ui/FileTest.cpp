@@ -1,5 +1,6 @@
 #include "presentation/TapeReader.h"
 #include "support/ModalWatch.h"
+#include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/MainWindow.h"
 #include "ui/TapeBox.h"
@@ -29,6 +30,8 @@
 namespace quorvane::ui {
 namespace {
 
+using quorvane::testing::TestQuestions;
+using quorvane::testing::Child;
 using FileTest = quorvane::testing::WidgetTest;
 using quorvane::testing::ClickButton;
 using quorvane::testing::ModalWatch;
@@ -58,8 +61,8 @@ struct Looks {
     bool operator==(const Looks&) const = default;
 };
 Looks LooksOf(const MainWindow& w) {
-    return {w.txtDisplay->ShownText(), w.windowTitle(), w.isWindowModified(),
-            w.Calc().Steps().UndoSteps(), w.Calc().Steps().Steps()};
+    return {Child<TapeBox>(w, "txtDisplay")->ShownText(), w.windowTitle(), w.isWindowModified(),
+            w.Doc().Calc().Steps().UndoSteps(), w.Doc().Calc().Steps().Steps()};
 }
 
 void Type(MainWindow& w, const QString& keys) {
@@ -73,10 +76,10 @@ TEST_F(FileTest, SaveThenOpenRoundTripsByteForByteAndTheBytesAreCopys) {
     w.show();
     // Exact, approximate and range numbers, a possible sign and a range solution.
     Type(w, QStringLiteral("12.5+"));
-    w.PasteText(QStringLiteral("Between 1 and 2"));
+    w.Doc().PasteText(QStringLiteral("Between 1 and 2"));
     Type(w, QStringLiteral("*3="));
-    ASSERT_TRUE(w.SaveFile(path));
-    const std::string shown = w.txtDisplay->ShownText();
+    ASSERT_TRUE(w.Doc().SaveFile(path));
+    const std::string shown = Child<TapeBox>(w, "txtDisplay")->ShownText();
     EXPECT_EQ(ReadAll(path), Bytes(shown));
     EXPECT_NE(shown.find("\r\n"), std::string::npos);
     EXPECT_EQ(w.windowTitle(), "house.quorvane[*] \u2013 Quorvane");
@@ -88,10 +91,10 @@ TEST_F(FileTest, SaveThenOpenRoundTripsByteForByteAndTheBytesAreCopys) {
 
     MainWindow other({});
     other.show();
-    ASSERT_TRUE(other.OpenFile(path));
-    EXPECT_EQ(other.txtDisplay->ShownText(), shown);
+    ASSERT_TRUE(other.Doc().OpenFile(path));
+    EXPECT_EQ(Child<TapeBox>(other, "txtDisplay")->ShownText(), shown);
     const QString again = dir.filePath(QStringLiteral("again.quorvane"));
-    ASSERT_TRUE(other.SaveFile(again));
+    ASSERT_TRUE(other.Doc().SaveFile(again));
     EXPECT_EQ(ReadAll(again), ReadAll(path));
 }
 
@@ -103,17 +106,21 @@ TEST_F(FileTest, OpenIsOneUndoStepAndKeepsTheMemory) {
     w.show();
     Type(w, QStringLiteral("7"));
     w.RunKey(Key::MS);
-    const std::string before = w.txtDisplay->ShownText();
-    const std::size_t steps = w.Calc().Steps().UndoSteps();
-    ASSERT_TRUE(w.OpenFile(path));
-    EXPECT_EQ(w.txtDisplay->ShownText(), "5\r\n+\r\n3");
-    EXPECT_EQ(w.Calc().Steps().UndoSteps(), steps + 1);
-    EXPECT_EQ(w.txtMemoryUsed->text(), "M");
+    const std::string before = Child<TapeBox>(w, "txtDisplay")->ShownText();
+    const std::size_t steps = w.Doc().Calc().Steps().UndoSteps();
+    ASSERT_TRUE(w.Doc().OpenFile(path));
+    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->ShownText(), "5\r\n+\r\n3");
+    EXPECT_EQ(w.Doc().Calc().Steps().UndoSteps(), steps + 1);
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->text(), "M");
     EXPECT_FALSE(w.isWindowModified());
-    w.Undo();
-    EXPECT_EQ(w.txtDisplay->ShownText(), before);
-    EXPECT_TRUE(w.isWindowModified());
-    w.Redo();
+    // Undone, the tape is the untitled one it was before, and nothing ties it to the file.
+    w.Doc().Undo();
+    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->ShownText(), before);
+    EXPECT_EQ(w.windowTitle(), "Quorvane");
+    EXPECT_EQ(w.Doc().FilePath(), "");
+    EXPECT_FALSE(w.isWindowModified());
+    w.Doc().Redo();
+    EXPECT_EQ(w.windowTitle(), "t.txt[*] \u2013 Quorvane");
     EXPECT_FALSE(w.isWindowModified());
 }
 
@@ -124,8 +131,8 @@ TEST_F(FileTest, OneNumberOpensAsATapeOfThatNumber) {
     MainWindow w({});
     w.show();
     Type(w, QStringLiteral("1+4"));
-    ASSERT_TRUE(w.OpenFile(path));
-    EXPECT_EQ(w.txtDisplay->ShownText(), "Approximately 2 (+-10%)");
+    ASSERT_TRUE(w.Doc().OpenFile(path));
+    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->ShownText(), "Approximately 2 (+-10%)");
 }
 
 TEST_F(FileTest, NewIsOneStepKeepsTheMemoryAndMakesTheTapeUntitled) {
@@ -134,16 +141,16 @@ TEST_F(FileTest, NewIsOneStepKeepsTheMemoryAndMakesTheTapeUntitled) {
     w.show();
     Type(w, QStringLiteral("4+5"));
     w.RunKey(Key::MS);
-    ASSERT_TRUE(w.SaveFile(dir.filePath(QStringLiteral("a.quorvane"))));
-    const std::size_t steps = w.Calc().Steps().UndoSteps();
-    w.New();
-    EXPECT_EQ(w.txtDisplay->ShownText(), "0");
+    ASSERT_TRUE(w.Doc().SaveFile(dir.filePath(QStringLiteral("a.quorvane"))));
+    const std::size_t steps = w.Doc().Calc().Steps().UndoSteps();
+    w.Doc().New();
+    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->ShownText(), "0");
     EXPECT_EQ(w.windowTitle(), "Quorvane");
-    EXPECT_EQ(w.FilePath(), "");
-    EXPECT_EQ(w.txtMemoryUsed->text(), "M");
-    EXPECT_EQ(w.Calc().Steps().UndoSteps(), steps + 1);
-    w.Undo();
-    EXPECT_EQ(w.txtDisplay->ShownText(), "4\r\n+\r\n5");
+    EXPECT_EQ(w.Doc().FilePath(), "");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->text(), "M");
+    EXPECT_EQ(w.Doc().Calc().Steps().UndoSteps(), steps + 1);
+    w.Doc().Undo();
+    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->ShownText(), "4\r\n+\r\n5");
 }
 
 TEST_F(FileTest, BadFilesAreRefusedWithTheReasonAndChangeNothing) {
@@ -178,7 +185,7 @@ TEST_F(FileTest, BadFilesAreRefusedWithTheReasonAndChangeNothing) {
     MainWindow w({});
     w.show();
     Type(w, QStringLiteral("8-2"));
-    ASSERT_TRUE(w.SaveFile(dir.filePath(QStringLiteral("good.quorvane"))));
+    ASSERT_TRUE(w.Doc().SaveFile(dir.filePath(QStringLiteral("good.quorvane"))));
     Type(w, QStringLiteral("1"));
     const Looks before = LooksOf(w);
     ASSERT_TRUE(before.Modified);
@@ -189,7 +196,7 @@ TEST_F(FileTest, BadFilesAreRefusedWithTheReasonAndChangeNothing) {
         // The unsaved-changes question comes first: Discard lets the open go on.
         watch.Expect(ClickButton(QStringLiteral("Discard")));
         watch.Expect(ClickButton(QStringLiteral("OK"), &text, &title));
-        EXPECT_FALSE(w.OpenFile(c.Path));
+        EXPECT_FALSE(w.Doc().OpenFile(c.Path));
         EXPECT_EQ(watch.Handled(), 2);
         EXPECT_EQ(title, "Quorvane");
         EXPECT_TRUE(text.startsWith(
@@ -216,7 +223,7 @@ TEST_F(FileTest, UnreadableFileIsRefusedWithTheSystemsReason) {
     ModalWatch watch;
     QString text;
     watch.Expect(ClickButton(QStringLiteral("OK"), &text));
-    EXPECT_FALSE(w.OpenFile(path));
+    EXPECT_FALSE(w.Doc().OpenFile(path));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Quorvane cannot open \"/proc/self/clear_refs\": ")))
         << text.toStdString();
     EXPECT_TRUE(LooksOf(w) == before);
@@ -225,10 +232,15 @@ TEST_F(FileTest, UnreadableFileIsRefusedWithTheSystemsReason) {
 TEST_F(FileTest, AFailedSaveLeavesTheOldFileWholeAndTheTapeAsItWas) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.quorvane"));
-    MainWindow w({});
+    // Each case's writer stands in for the plain write; none is the plain write itself.
+    TapeWriter writer;
+    MainWindow w({}, nullptr, [&writer](QIODevice& device, const QByteArray& bytes) {
+        return writer ? writer(device, bytes)
+                      : device.write(bytes) == static_cast<qint64>(bytes.size());
+    });
     w.show();
     Type(w, QStringLiteral("100+20"));
-    ASSERT_TRUE(w.SaveFile(path));
+    ASSERT_TRUE(w.Doc().SaveFile(path));
     const QByteArray old = ReadAll(path);
     Type(w, QStringLiteral("*3"));
     WriteAll(dir.filePath(QStringLiteral("plain")), "a file, not a folder");
@@ -253,12 +265,12 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWholeAndTheTapeAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        w.FileWriter = c.Writer;
+        writer = c.Writer;
         const Looks before = LooksOf(w);
         ModalWatch watch;
         QString text, title;
         watch.Expect(ClickButton(QStringLiteral("OK"), &text, &title));
-        EXPECT_FALSE(w.SaveFile(c.Path));
+        EXPECT_FALSE(w.Doc().SaveFile(c.Path));
         EXPECT_EQ(watch.Handled(), 1);
         EXPECT_EQ(title, "Quorvane");
         EXPECT_TRUE(text.startsWith(
@@ -268,7 +280,7 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWholeAndTheTapeAsItWas) {
         EXPECT_EQ(ReadAll(c.Watched), old);
         EXPECT_FALSE(QFileInfo::exists(c.Path) && c.Path != path);
         EXPECT_TRUE(LooksOf(w) == before);
-        EXPECT_EQ(w.FilePath(), QFileInfo(path).absoluteFilePath());
+        EXPECT_EQ(w.Doc().FilePath(), QFileInfo(path).absoluteFilePath());
         // No temporary file is left beside the old one.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     }
@@ -282,18 +294,18 @@ TEST_F(FileTest, TheTitleNamesTheFileAndMarksUnsavedChanges) {
     Type(w, QStringLiteral("3"));
     EXPECT_EQ(w.windowTitle(), "Quorvane");
     EXPECT_FALSE(w.isWindowModified());
-    ASSERT_TRUE(w.SaveFile(dir.filePath(QStringLiteral("roof.quorvane"))));
+    ASSERT_TRUE(w.Doc().SaveFile(dir.filePath(QStringLiteral("roof.quorvane"))));
     EXPECT_EQ(w.windowTitle(), "roof.quorvane[*] \u2013 Quorvane");
     EXPECT_FALSE(w.isWindowModified());
     Type(w, QStringLiteral("+"));
     EXPECT_TRUE(w.isWindowModified());
     // Back to the saved tape: nothing left to save.
-    w.Undo();
+    w.Doc().Undo();
     EXPECT_FALSE(w.isWindowModified());
     // The memory is not in the file.
     w.RunKey(Key::MS);
     EXPECT_FALSE(w.isWindowModified());
-    EXPECT_EQ(w.TapeName(), "roof.quorvane");
+    EXPECT_EQ(w.Doc().TapeName(), "roof.quorvane");
 }
 
 // A file's tape with a change, for the unsaved-changes question.
@@ -304,7 +316,7 @@ struct ChangedFile {
     ChangedFile(MainWindow& w) {
         WriteAll(Other, "9\r\n");
         Type(w, QStringLiteral("2+2"));
-        EXPECT_TRUE(w.SaveFile(Path));
+        EXPECT_TRUE(w.Doc().SaveFile(Path));
         Type(w, QStringLiteral("*3"));
     }
 };
@@ -318,7 +330,7 @@ TEST_F(FileTest, TheUnsavedChangesQuestionWithEachAnswer) {
             w->show();
             ChangedFile f(*w);
             const QByteArray saved = ReadAll(f.Path);
-            const std::string changed = w->txtDisplay->ShownText();
+            const std::string changed = Child<TapeBox>(*w, "txtDisplay")->ShownText();
             ModalWatch watch;
             QString text;
             watch.Expect(ClickButton(QString::fromLatin1(answer), &text));
@@ -328,11 +340,11 @@ TEST_F(FileTest, TheUnsavedChangesQuestionWithEachAnswer) {
                 went = w->close();
                 break;
             case Action::New:
-                w->New();
-                went = w->FilePath().isEmpty();
+                w->Doc().New();
+                went = w->Doc().FilePath().isEmpty();
                 break;
             case Action::Open:
-                went = w->OpenFile(f.Other);
+                went = w->Doc().OpenFile(f.Other);
                 break;
             }
             EXPECT_EQ(watch.Handled(), 1);
@@ -342,12 +354,12 @@ TEST_F(FileTest, TheUnsavedChangesQuestionWithEachAnswer) {
             EXPECT_EQ(went, !cancel);
             EXPECT_EQ(ReadAll(f.Path), std::string(answer) == "Save" ? Bytes(changed) : saved);
             if (cancel) {
-                EXPECT_EQ(w->txtDisplay->ShownText(), changed);
+                EXPECT_EQ(Child<TapeBox>(*w, "txtDisplay")->ShownText(), changed);
                 EXPECT_TRUE(w->isVisible());
                 EXPECT_TRUE(w->isWindowModified());
             }
             if (action == Action::Open && !cancel) {
-                EXPECT_EQ(w->txtDisplay->ShownText(), "9");
+                EXPECT_EQ(Child<TapeBox>(*w, "txtDisplay")->ShownText(), "9");
             }
             EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
         }
@@ -361,7 +373,7 @@ TEST_F(FileTest, AnUntitledOrUnchangedTapeGoesWithoutAQuestion) {
         MainWindow w({});
         w.show();
         Type(w, QStringLiteral("5+6"));
-        w.New();
+        w.Doc().New();
         Type(w, QStringLiteral("7"));
         EXPECT_TRUE(w.close());
     }
@@ -369,8 +381,8 @@ TEST_F(FileTest, AnUntitledOrUnchangedTapeGoesWithoutAQuestion) {
         MainWindow w({});
         w.show();
         Type(w, QStringLiteral("5+6"));
-        ASSERT_TRUE(w.SaveFile(dir.filePath(QStringLiteral("s.quorvane"))));
-        w.New();
+        ASSERT_TRUE(w.Doc().SaveFile(dir.filePath(QStringLiteral("s.quorvane"))));
+        w.Doc().New();
         EXPECT_TRUE(w.close());
     }
     EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
@@ -379,30 +391,30 @@ TEST_F(FileTest, AnUntitledOrUnchangedTapeGoesWithoutAQuestion) {
 TEST_F(FileTest, SaveOpenAndSaveAsAskForTheFileAndCancelDoesNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("asked.quorvane"));
-    MainWindow w({});
+    TestQuestions ask;
+    MainWindow w({}, &ask);
     w.show();
     QString answer;
-    std::vector<MainWindow::FileQuestion> asked;
-    w.FileAsker = [&](MainWindow::FileQuestion question) {
+    std::vector<FileQuestion> asked;
+    ask.FileName = [&](FileQuestion question) {
         asked.push_back(question);
         return answer;
     };
     Type(w, QStringLiteral("6*7"));
-    w.mnuSave->trigger(); // untitled: Save is Save As, and the user cancels
+    Child<QAction>(w, "mnuSave")->trigger(); // untitled: Save is Save As, and the user cancels
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(w.windowTitle(), "Quorvane");
     answer = path;
-    w.mnuSave->trigger();
+    Child<QAction>(w, "mnuSave")->trigger();
     EXPECT_EQ(ReadAll(path), "6\r\n*\r\n7");
     Type(w, QStringLiteral("="));
-    w.mnuSave->trigger(); // titled: no question
-    EXPECT_EQ(ReadAll(path), Bytes(w.txtDisplay->ShownText()));
-    w.mnuNew->trigger();
-    w.mnuOpen->trigger();
-    EXPECT_EQ(ReadAll(path), Bytes(w.txtDisplay->ShownText()));
-    EXPECT_EQ(asked, (std::vector<MainWindow::FileQuestion>{MainWindow::FileQuestion::SaveAs,
-                                                            MainWindow::FileQuestion::SaveAs,
-                                                            MainWindow::FileQuestion::Open}));
+    Child<QAction>(w, "mnuSave")->trigger(); // titled: no question
+    EXPECT_EQ(ReadAll(path), Bytes(Child<TapeBox>(w, "txtDisplay")->ShownText()));
+    Child<QAction>(w, "mnuNew")->trigger();
+    Child<QAction>(w, "mnuOpen")->trigger();
+    EXPECT_EQ(ReadAll(path), Bytes(Child<TapeBox>(w, "txtDisplay")->ShownText()));
+    EXPECT_EQ(asked, (std::vector<FileQuestion>{FileQuestion::SaveAs, FileQuestion::SaveAs,
+                                                FileQuestion::Open}));
 }
 
 TEST_F(FileTest, DroppingAFileOpensItAndDroppingTextPastesIt) {
@@ -424,17 +436,17 @@ TEST_F(FileTest, DroppingAFileOpensItAndDroppingTextPastesIt) {
     file.setUrls({QUrl::fromLocalFile(path)});
     file.setText(QStringLiteral("ignored, the file wins"));
     drop(file, &w);
-    QUORVANE_ASSERT_EVENTUALLY(w.txtDisplay->ShownText() == "1\r\n-\r\n2.5", 5000);
-    EXPECT_EQ(w.FilePath(), QFileInfo(path).absoluteFilePath());
+    QUORVANE_ASSERT_EVENTUALLY(Child<TapeBox>(w, "txtDisplay")->ShownText() == "1\r\n-\r\n2.5", 5000);
+    EXPECT_EQ(w.Doc().FilePath(), QFileInfo(path).absoluteFilePath());
 
     QMimeData text;
     text.setText(QStringLiteral("Between 3 and 4"));
     drop(text, &w);
-    QUORVANE_ASSERT_EVENTUALLY(w.txtDisplay->ShownText() == "1\r\n-\r\nBetween 3 and 4", 5000);
+    QUORVANE_ASSERT_EVENTUALLY(Child<TapeBox>(w, "txtDisplay")->ShownText() == "1\r\n-\r\nBetween 3 and 4", 5000);
     EXPECT_TRUE(w.isWindowModified());
 
     // The tape box sends drops on to the window rather than taking them itself.
-    EXPECT_FALSE(w.txtDisplay->viewport()->acceptDrops());
+    EXPECT_FALSE(Child<TapeBox>(w, "txtDisplay")->viewport()->acceptDrops());
     EXPECT_TRUE(w.acceptDrops());
 }
 
@@ -443,27 +455,28 @@ TEST_F(FileTest, ExportAsPdfHoldsEveryTapeLineInOrder) {
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     QTemporaryDir dir;
-    MainWindow w({});
+    TestQuestions ask;
+    MainWindow w({}, &ask);
     w.show();
     // A tape of several pages, with range solutions in five lines.
     std::string text;
     for (int i = 0; i < 60; ++i) {
-        w.PasteText(QStringLiteral("Between %1 and %2").arg(i + 1).arg(i + 3));
+        w.Doc().PasteText(QStringLiteral("Between %1 and %2").arg(i + 1).arg(i + 3));
         Type(w, QStringLiteral("+7="));
     }
-    ASSERT_TRUE(w.SaveFile(dir.filePath(QStringLiteral("pages.quorvane"))));
+    ASSERT_TRUE(w.Doc().SaveFile(dir.filePath(QStringLiteral("pages.quorvane"))));
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
-    w.FileAsker = [&](MainWindow::FileQuestion question) {
-        EXPECT_EQ(question, MainWindow::FileQuestion::ExportPdf);
+    ask.FileName = [&](FileQuestion question) {
+        EXPECT_EQ(question, FileQuestion::ExportPdf);
         return pdf;
     };
-    w.mnuExportPdf->trigger();
+    Child<QAction>(w, "mnuExportPdf")->trigger();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     QProcess run;
     run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(run.waitForFinished(30000));
     const QString got = QString::fromUtf8(run.readAllStandardOutput());
-    QStringList lines = QString::fromStdString(w.txtDisplay->ShownText()).split("\r\n");
+    QStringList lines = QString::fromStdString(Child<TapeBox>(w, "txtDisplay")->ShownText()).split("\r\n");
     ASSERT_GT(lines.size(), 200);
     qsizetype at = 0;
     for (const QString& line : lines) {
@@ -479,7 +492,7 @@ TEST_F(FileTest, ExportAsPdfHoldsEveryTapeLineInOrder) {
     ModalWatch watch;
     QString message;
     watch.Expect(ClickButton(QStringLiteral("OK"), &message));
-    EXPECT_FALSE(w.ExportPdf(dir.filePath(QStringLiteral("gone/x.pdf"))));
+    EXPECT_FALSE(w.Doc().ExportPdf(dir.filePath(QStringLiteral("gone/x.pdf"))));
     EXPECT_TRUE(message.startsWith(QStringLiteral("Quorvane cannot write the PDF")));
 }
 
@@ -494,7 +507,7 @@ TEST_F(FileTest, PrintAsksWithQtsPrintDialogAndCancelPrintsNothing) {
         printDialog = qobject_cast<QPrintDialog*>(modal) != nullptr;
         static_cast<QDialog*>(modal)->reject();
     });
-    w.mnuPrint->trigger();
+    Child<QAction>(w, "mnuPrint")->trigger();
     EXPECT_EQ(watch.Handled(), 1);
     EXPECT_TRUE(printDialog);
     EXPECT_TRUE(LooksOf(w) == before);
@@ -561,19 +574,19 @@ TEST_F(FileTest, APrintedLineTooLongForThePageGoesOnTheNextLine) {
 TEST_F(FileTest, TheMenusCarryTheFileAndEditCommandsWithTheirKeys) {
     MainWindow w({});
     QStringList entries;
-    for (QAction* a : w.mnuFile->actions())
+    for (QAction* a : Child<QMenu>(w, "mnuFile")->actions())
         entries << (a->isSeparator() ? QStringLiteral("-")
                                      : a->text() + QLatin1Char('|') + a->shortcut().toString());
     EXPECT_EQ(entries, (QStringList{"&New|Ctrl+N", "&Open\u2026|Ctrl+O", "&Save|Ctrl+S",
                                     "Save &As\u2026|Ctrl+Shift+S", "&Print\u2026|Ctrl+P",
                                     "&Export as PDF\u2026|", "-", "&Quit|Ctrl+Q"}));
     entries.clear();
-    for (QAction* a : w.mnuEdit->actions())
+    for (QAction* a : Child<QMenu>(w, "mnuEdit")->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     EXPECT_EQ(entries, (QStringList{"actUndo", "actRedo", "-", "mnuCorrectEntry"}));
-    EXPECT_EQ(w.mnuCorrectEntry->text(), "Correct Entry\u2026");
-    EXPECT_EQ(w.mnuCorrectEntry->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(w.actRedo->shortcuts(),
+    EXPECT_EQ(Child<QAction>(w, "mnuCorrectEntry")->text(), "Correct Entry\u2026");
+    EXPECT_EQ(Child<QAction>(w, "mnuCorrectEntry")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(Child<QAction>(w, "actRedo")->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                    QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     w.show();

@@ -1,4 +1,5 @@
 #include "support/ModalWatch.h"
+#include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/HelpSystem.h"
 #include "ui/MainWindow.h"
@@ -14,6 +15,8 @@
 namespace quorvane::ui {
 namespace {
 
+using quorvane::testing::TestQuestions;
+using quorvane::testing::Child;
 using HelpTest = quorvane::testing::WidgetTest;
 
 using quorvane::testing::ClickButton;
@@ -38,14 +41,14 @@ TEST_F(HelpTest, TopicsAndGettingStartedOpenTheirPages) {
     ProgramFolder folder;
     MainWindow w(folder.Folders());
     w.show();
-    w.mnuTopics->trigger();
+    Child<QAction>(w, "mnuTopics")->trigger();
     HelpViewer* viewer = w.Help().Viewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_TRUE(viewer->source().toLocalFile().endsWith("/index.html"));
     EXPECT_TRUE(viewer->toPlainText().contains("calculator for estimates"));
 
-    w.mnuGettingStarted->trigger();
+    Child<QAction>(w, "mnuGettingStarted")->trigger();
     EXPECT_EQ(w.Help().Viewer(), viewer); // one help window, like the platform's viewer
     EXPECT_TRUE(viewer->source().toLocalFile().endsWith("/getting-started.html"));
     EXPECT_TRUE(viewer->toPlainText().contains("Getting Started"));
@@ -120,7 +123,7 @@ TEST_F(HelpTest, MissingHelpIsReportedAndChangesNothing) {
     MainWindow w(empty.Folders());
     w.show();
     QTest::keyClicks(&w, QStringLiteral("12+"));
-    const std::string before = w.DisplayText();
+    const std::string before = w.Doc().Text();
     ModalWatch watch;
     QString text;
     QString title;
@@ -133,7 +136,7 @@ TEST_F(HelpTest, MissingHelpIsReportedAndChangesNothing) {
     EXPECT_EQ(title, "Quorvane");
     EXPECT_TRUE(text.contains("could not be found"));
     EXPECT_EQ(w.Help().Viewer(), nullptr);
-    EXPECT_EQ(w.DisplayText(), before);
+    EXPECT_EQ(w.Doc().Text(), before);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/History.h"
 #include "presentation/TapeReader.h"
+#include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/MainWindow.h"
 #include "ui/TapeBox.h"
@@ -14,6 +15,8 @@
 namespace quorvane::ui {
 namespace {
 
+using quorvane::testing::TestQuestions;
+using quorvane::testing::Child;
 using LargePasteTest = quorvane::testing::WidgetTest;
 
 // A full tape of long range numbers, just within the paste limit, different for each seed.
@@ -56,22 +59,22 @@ TEST_F(LargePasteTest, EightLargePastesUndoneAndRedoneEndWithTheLastTape) {
                       History::DefaultBudget);
         }
         QGuiApplication::clipboard()->setText(QString::fromStdString(last));
-        w.mnuPaste->trigger();
-        ASSERT_EQ(w.DisplayText(), last) << seed;
+        Child<QAction>(w, "mnuPaste")->trigger();
+        ASSERT_EQ(w.Doc().Text(), last) << seed;
         if (seed == 1)
             w.RunKey(Key::D7);
     }
-    const History& history = w.Calc().Steps();
+    const History& history = w.Doc().Calc().Steps();
     const std::size_t steps = history.Steps();
     ASSERT_LT(steps, 9u); // the oldest were dropped
     while (history.UndoSteps() > 0)
-        w.actUndo->trigger();
+        Child<QAction>(w, "actUndo")->trigger();
     EXPECT_EQ(history.Steps(), steps);
     while (history.UndoSteps() < history.Steps())
-        w.actRedo->trigger();
+        Child<QAction>(w, "actRedo")->trigger();
     EXPECT_EQ(history.Steps(), steps);
-    EXPECT_EQ(w.DisplayText(), last);
-    EXPECT_EQ(w.txtDisplay->toPlainText().toStdString().size() + 32766, last.size());
+    EXPECT_EQ(w.Doc().Text(), last);
+    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->toPlainText().toStdString().size() + 32766, last.size());
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "ui/MainWindow.h"
 #include "presentation/KeyTable.h"
 #include "support/ModalWatch.h"
+#include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/FlatKey.h"
 #include "ui/MarginDialog.h"
+#include "ui/StatusLine.h"
 #include "ui/TapeBox.h"
 #include "ui/Twips.h"
 
@@ -21,6 +23,9 @@
 namespace quorvane::ui {
 namespace {
 
+using quorvane::testing::TestQuestions;
+using quorvane::testing::KeysOf;
+using quorvane::testing::Child;
 using MainWindowTest = quorvane::testing::WidgetTest;
 
 using quorvane::testing::ClickButton;
@@ -29,16 +34,15 @@ using quorvane::testing::ModalWatch;
 // The main window, counting how often the tape is redrawn.
 class CountingWindow : public MainWindow {
 public:
-    CountingWindow() : MainWindow(QStringList{}) {}
-    void Show(const CalcState& state, const ShowParts& parts) override {
-        Refreshes += parts.Tape;
-        MainWindow::Show(state, parts);
+    CountingWindow() : MainWindow(QStringList{}) {
+        connect(&Doc(), &Document::Shown, this,
+                [this](const ShowParts& parts) { Refreshes += parts.Tape; });
     }
     int Refreshes = 0;
 };
 
 QStringList BoxLines(const MainWindow& w) {
-    return w.txtDisplay->toPlainText().split(QLatin1Char('\n'));
+    return Child<TapeBox>(w, "txtDisplay")->toPlainText().split(QLatin1Char('\n'));
 }
 
 FlatKey* KeyNamed(MainWindow& w, const char* name) {
@@ -64,18 +68,18 @@ TEST_F(MainWindowTest, WindowIsFixedAndNamed) {
     EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
 
-    EXPECT_EQ(w.txtDisplay->geometry(), QRect(Px(120), Px(120), Px(5475), Px(2295)));
-    EXPECT_EQ(w.txtMemoryUsed->geometry(), QRect(Px(120), Px(2520), Px(855), Px(375)));
-    EXPECT_EQ(w.fraStatus->geometry(), QRect(0, Px(4680), Px(5715), Px(135)));
-    EXPECT_EQ(w.lblStatus->geometry(), QRect(Px(120), Px(4920), Px(5475), Px(495)));
-    EXPECT_TRUE(w.txtDisplay->isReadOnly());
-    EXPECT_TRUE(w.txtMemoryUsed->isReadOnly());
-    EXPECT_EQ(w.txtMemoryUsed->text(), "");
-    EXPECT_EQ(w.txtDisplay->ShownText(), "0\r\n");
-    EXPECT_EQ(w.lblStatus->text(), "Click any number modifier to change (Exactly).");
+    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->geometry(), QRect(Px(120), Px(120), Px(5475), Px(2295)));
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->geometry(), QRect(Px(120), Px(2520), Px(855), Px(375)));
+    EXPECT_EQ(Child<QFrame>(w, "fraStatus")->geometry(), QRect(0, Px(4680), Px(5715), Px(135)));
+    EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->geometry(), QRect(Px(120), Px(4920), Px(5475), Px(495)));
+    EXPECT_TRUE(Child<TapeBox>(w, "txtDisplay")->isReadOnly());
+    EXPECT_TRUE(Child<QLineEdit>(w, "txtMemoryUsed")->isReadOnly());
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->text(), "");
+    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->ShownText(), "0\r\n");
+    EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->text(), "Click any number modifier to change (Exactly).");
     for (QWidget* control :
-         {static_cast<QWidget*>(w.txtDisplay), static_cast<QWidget*>(w.txtMemoryUsed),
-          static_cast<QWidget*>(w.lblStatus)}) {
+         {static_cast<QWidget*>(Child<TapeBox>(w, "txtDisplay")), static_cast<QWidget*>(Child<QLineEdit>(w, "txtMemoryUsed")),
+          static_cast<QWidget*>(Child<StatusLine>(w, "lblStatus"))}) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(a, nullptr);
         EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
@@ -85,7 +89,7 @@ TEST_F(MainWindowTest, WindowIsFixedAndNamed) {
 
 TEST_F(MainWindowTest, EveryKeyHasItsPlaceCaptionTooltipAndColour) {
     MainWindow w({});
-    ASSERT_EQ(w.Keys.size(), 29u);
+    ASSERT_EQ(KeysOf(w).size(), 29u);
     for (const KeyInfo& def : KeyTable) {
         const std::string name(def.Name);
         SCOPED_TRACE(name);
@@ -130,23 +134,24 @@ TEST_F(MainWindowTest, HoverShowsTheRaisedEdgeAndKeepsTheColour) {
 }
 
 TEST_F(MainWindowTest, ClicksRunEveryKeyFamily) {
-    MainWindow w({});
-    w.MarginAsker = [](int) { return std::optional<std::string>("10"); };
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    ask.Margin = [](int) { return std::optional<std::string>("10"); };
     w.show();
     for (const char* k : {"cmdNumber(1)", "cmdNumber(2)", "cmdSign(2)", "cmdNumber(12)",
                           "cmdNumber(5)", "cmdSign(6)"})
         Click(w, k);
     EXPECT_EQ(BoxLines(w), (QStringList{"12", "+", "Approximately 5 (+-10%)", "=", "LOW: 16.5",
                                         "LOW-AVG: 16.75", "AVG: 17", "HI-AVG: 17.25", "HI: 17.5"}));
-    EXPECT_EQ(w.lblStatus->text(),
+    EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->text(),
               "Click any number, sign or modifier to continue from the solution.");
 
     Click(w, "cmdMemorySave");
-    EXPECT_EQ(w.txtMemoryUsed->text(), "M");
-    EXPECT_EQ(w.txtMemoryUsed->toolTip(), "Between 16.5 and 17.5");
-    EXPECT_EQ(w.txtMemoryUsed->accessibleDescription(), "Between 16.5 and 17.5");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->text(), "M");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->toolTip(), "Between 16.5 and 17.5");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->accessibleDescription(), "Between 16.5 and 17.5");
     Click(w, "cmdMemoryAdd");
-    EXPECT_EQ(w.txtMemoryUsed->toolTip(), "Between 33 and 35");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->toolTip(), "Between 33 and 35");
     Click(w, "cmdClearCalculation");
     EXPECT_EQ(BoxLines(w), QStringList{"0"});
     Click(w, "cmdMemoryReturn");
@@ -156,17 +161,18 @@ TEST_F(MainWindowTest, ClicksRunEveryKeyFamily) {
     Click(w, "cmdClearCurrent");
     EXPECT_EQ(BoxLines(w), QStringList{"0"});
     Click(w, "cmdMemoryClear");
-    EXPECT_EQ(w.txtMemoryUsed->text(), "");
-    EXPECT_EQ(w.txtMemoryUsed->toolTip(), "");
-    EXPECT_EQ(w.txtMemoryUsed->accessibleDescription(), "Empty");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->text(), "");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->toolTip(), "");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->accessibleDescription(), "Empty");
     Click(w, "cmdSign(0)");
     Click(w, "cmdSign(1)");
     EXPECT_EQ(BoxLines(w), (QStringList{"0", "Possibly +"}));
 }
 
 TEST_F(MainWindowTest, KeyboardMapDrivesTheSameKeys) {
-    MainWindow w({});
-    w.MarginAsker = [](int margin) {
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    ask.Margin = [](int margin) {
         EXPECT_EQ(margin, 20);
         return std::optional<std::string>("10");
     };
@@ -190,13 +196,13 @@ TEST_F(MainWindowTest, UnmappedCharactersDoNothingAtAll) {
     w.show();
     QTest::keyClicks(&w, QStringLiteral("12"));
     const int refreshes = w.Refreshes;
-    const QString status = w.lblStatus->text();
+    const QString status = Child<StatusLine>(w, "lblStatus")->text();
     QTest::keyClicks(&w, QStringLiteral(" xyzXYZ#%,;cC!"));
     for (Qt::Key key :
-         {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Left, Qt::Key_F1, Qt::Key_Delete, Qt::Key_Space})
+         {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Left, Qt::Key_F3, Qt::Key_Delete, Qt::Key_Space})
         QTest::keyClick(&w, key);
     EXPECT_EQ(w.Refreshes, refreshes);
-    EXPECT_EQ(w.lblStatus->text(), status);
+    EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->text(), status);
     EXPECT_EQ(BoxLines(w), QStringList{"12"});
 }
 
@@ -209,36 +215,37 @@ TEST_F(MainWindowTest, OnlyTabFocusesTheTapeAndBackspaceWorksAtBothBoxes) {
     ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
     QTest::keyClicks(&w, QStringLiteral("123"));
 
-    QTest::mouseClick(w.txtDisplay->viewport(), Qt::LeftButton);
-    EXPECT_NE(QApplication::focusWidget(), w.txtDisplay);
-    EXPECT_EQ(w.txtDisplay->focusPolicy(), Qt::TabFocus);
-    w.txtDisplay->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton);
+    EXPECT_NE(QApplication::focusWidget(), Child<TapeBox>(w, "txtDisplay"));
+    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->focusPolicy(), Qt::TabFocus);
+    Child<TapeBox>(w, "txtDisplay")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), w.txtDisplay);
-    QTest::keyClick(w.txtDisplay, Qt::Key_Backspace);
+    EXPECT_EQ(QApplication::focusWidget(), Child<TapeBox>(w, "txtDisplay"));
+    QTest::keyClick(Child<TapeBox>(w, "txtDisplay"), Qt::Key_Backspace);
     EXPECT_EQ(BoxLines(w), QStringList{"12"});
 
-    w.txtMemoryUsed->setFocus();
+    Child<QLineEdit>(w, "txtMemoryUsed")->setFocus();
     QApplication::processEvents();
-    EXPECT_NE(QApplication::focusWidget(), w.txtMemoryUsed);
-    QTest::keyClick(w.txtMemoryUsed, Qt::Key_Backspace);
+    EXPECT_NE(QApplication::focusWidget(), Child<QLineEdit>(w, "txtMemoryUsed"));
+    QTest::keyClick(Child<QLineEdit>(w, "txtMemoryUsed"), Qt::Key_Backspace);
     EXPECT_EQ(BoxLines(w), QStringList{"1"});
-    QTest::keyClicks(w.txtMemoryUsed, QStringLiteral("+4"));
+    QTest::keyClicks(Child<QLineEdit>(w, "txtMemoryUsed"), QStringLiteral("+4"));
     EXPECT_EQ(BoxLines(w), (QStringList{"1", "+", "4"}));
 }
 
 TEST_F(MainWindowTest, CopyPutsExactlyTheShownText) {
     QUORVANE_SKIP_WITHOUT_CLIPBOARD();
-    MainWindow w({});
+    TestQuestions ask;
+    MainWindow w({}, &ask);
     QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
     w.Copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "0\r\n");
 
-    w.MarginAsker = [](int) { return std::optional<std::string>("10"); };
+    ask.Margin = [](int) { return std::optional<std::string>("10"); };
     for (char c : std::string("12+a5="))
         w.RunKey(*MapCharacter(static_cast<unsigned char>(c)));
-    w.mnuCopy->trigger();
-    const QString expected = QString::fromStdString(w.DisplayText());
+    Child<QAction>(w, "mnuCopy")->trigger();
+    const QString expected = QString::fromStdString(w.Doc().Text());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
     EXPECT_TRUE(expected.endsWith("HI: 17.5"));
     EXPECT_TRUE(expected.contains("\r\nLOW: 16.5\r\n"));
@@ -269,7 +276,7 @@ TEST_F(MainWindowTest, UndoRedoAndPasteByTheirChordsAndTheMenu) {
     QTest::keyClick(&w, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(BoxLines(w), (QStringList{"5", "*", "7"}));
     clipboard->setText(QStringLiteral("Between 1 and 2"));
-    w.mnuPaste->trigger();
+    Child<QAction>(w, "mnuPaste")->trigger();
     EXPECT_EQ(BoxLines(w), (QStringList{"5", "*", "Between 1 and 2"}));
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
@@ -291,28 +298,28 @@ TEST_F(MainWindowTest, UndoRedoAndPasteByTheirChordsAndTheMenu) {
 TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
     MainWindow w({});
     QStringList top;
-    for (QAction* a : w.menuBar->actions())
+    for (QAction* a : Child<QMenuBar>(w, "menuBar")->actions())
         top << a->text();
     EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&View", "&Copy", "&Paste", "&Help"}));
-    EXPECT_EQ(w.menuBar->actions().at(0)->menu(), w.mnuFile);
-    EXPECT_EQ(w.menuBar->actions().at(1)->menu(), w.mnuEdit);
-    EXPECT_EQ(w.mnuCopy->menu(), nullptr);
-    EXPECT_EQ(w.mnuPaste->menu(), nullptr);
-    QMenu* view = w.menuBar->actions().at(2)->menu();
+    EXPECT_EQ(Child<QMenuBar>(w, "menuBar")->actions().at(0)->menu(), Child<QMenu>(w, "mnuFile"));
+    EXPECT_EQ(Child<QMenuBar>(w, "menuBar")->actions().at(1)->menu(), Child<QMenu>(w, "mnuEdit"));
+    EXPECT_EQ(Child<QAction>(w, "mnuCopy")->menu(), nullptr);
+    EXPECT_EQ(Child<QAction>(w, "mnuPaste")->menu(), nullptr);
+    QMenu* view = Child<QMenuBar>(w, "menuBar")->actions().at(2)->menu();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->actions().size(), 1);
-    EXPECT_EQ(view->actions().at(0), w.mnuBreakdown);
-    EXPECT_EQ(w.mnuBreakdown->text(), "Range &Breakdown");
-    EXPECT_EQ(w.mnuBreakdown->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
-    QMenu* help = w.menuBar->actions().at(5)->menu();
+    EXPECT_EQ(view->actions().at(0), Child<QAction>(w, "mnuBreakdown"));
+    EXPECT_EQ(Child<QAction>(w, "mnuBreakdown")->text(), "Range &Breakdown");
+    EXPECT_EQ(Child<QAction>(w, "mnuBreakdown")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    QMenu* help = Child<QMenuBar>(w, "menuBar")->actions().at(5)->menu();
     ASSERT_NE(help, nullptr);
     QStringList entries;
     for (QAction* a : help->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(entries, (QStringList{"Topics", "Getting Started", "-", "A&bout"}));
+    EXPECT_EQ(entries, (QStringList{"&Topics", "&Getting Started", "-", "A&bout"}));
     bool aboutRan = false;
-    w.OnAbout = [&] { aboutRan = true; };
-    w.mnuAbout->trigger();
+    QObject::connect(&w, &MainWindow::AboutRequested, &w, [&] { aboutRan = true; });
+    Child<QAction>(w, "mnuAbout")->trigger();
     EXPECT_TRUE(aboutRan);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 class QPagedPaintDevice;
+class QWidget;
 
 namespace quorvane::ui {
 
@@ -14,6 +15,13 @@ namespace quorvane::ui {
 // device cannot be painted on (a PDF that cannot be written, say).
 bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QString& name,
                const QDate& date);
+
+// The tape as a PDF at `path`, without a printer. False when it cannot be written.
+bool WriteTapePdf(const QString& path, const std::string& tapeText, const QString& name);
+
+// Qt's print dialog over `owner`, then the tape on the printer chosen. False when the printer
+// could not be painted on; true also when the user cancelled.
+bool PrintTapeWithDialog(QWidget* owner, const std::string& tapeText, const QString& name);
 
 // The words at a page's foot, "Page 2 of 5".
 QString PageFooter(int page, int pages);

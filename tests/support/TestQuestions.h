@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/Key.h"
+#include "presentation/KeyTable.h"
+#include "ui/FlatKey.h"
+#include "ui/Questions.h"
+
+#include <QObject>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace quorvane::testing {
+
+// The questions of a window under test: each answer the test sets is given at once; the others
+// open the real dialog, which a ModalWatch can answer.
+class TestQuestions : public ui::DialogQuestions {
+public:
+    TestQuestions() : DialogQuestions(nullptr) {}
+
+    std::function<std::optional<std::string>(int)> Margin;
+    std::function<std::optional<CalcEntry>(const CalcEntry&, bool)> Correction;
+    std::function<QString(ui::FileQuestion)> FileName;
+
+    std::optional<std::string> AskMargin(int margin) override {
+        return Margin ? Margin(margin) : DialogQuestions::AskMargin(margin);
+    }
+    std::optional<CalcEntry> AskCorrection(const CalcEntry& entry, bool sign) override {
+        return Correction ? Correction(entry, sign) : DialogQuestions::AskCorrection(entry, sign);
+    }
+    QString AskFileName(ui::FileQuestion question, const QString& start) override {
+        return FileName ? FileName(question) : DialogQuestions::AskFileName(question, start);
+    }
+};
+
+// A control of a window by its object name; fails the test when there is none.
+template <class T>
+T* Child(const QObject& parent, const char* name) {
+    T* found = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << "no control named " << name;
+    return found;
+}
+
+// The 29 keys of a main window, in the order of the keypad table.
+inline std::vector<ui::FlatKey*> KeysOf(const QObject& window) {
+    std::vector<ui::FlatKey*> keys;
+    for (const KeyInfo& info : KeyTable)
+        keys.push_back(Child<ui::FlatKey>(window, std::string(info.Name).c_str()));
+    return keys;
+}
+
+} // namespace quorvane::testing

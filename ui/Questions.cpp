@@ -1,0 +1,46 @@
+#include "ui/Questions.h"
+
+#include "ui/CorrectDialog.h"
+#include "ui/MarginDialog.h"
+#include "ui/TapeFile.h"
+
+#include <QFileDialog>
+
+namespace quorvane::ui {
+
+void DialogQuestions::Tell(const QString& text) {
+    ShowMessageBox(owner_, text);
+}
+
+std::optional<std::string> DialogQuestions::AskMargin(int margin) {
+    std::optional<QString> typed = MarginDialog::Ask(margin, owner_);
+    if (!typed)
+        return std::nullopt;
+    return typed->toStdString();
+}
+
+std::optional<CalcEntry> DialogQuestions::AskCorrection(const CalcEntry& entry, bool sign) {
+    return CorrectDialog::Ask(entry, sign, owner_);
+}
+
+SaveAnswer DialogQuestions::AskSaveChanges(const QString& text) {
+    return AskSaveDiscardCancel(owner_, text);
+}
+
+QString DialogQuestions::AskFileName(FileQuestion question, const QString& start) {
+    const QString tapes = QStringLiteral("Quorvane tapes (*.%1);;Text files (*.txt);;All files (*)")
+                              .arg(QString::fromLatin1(FileSuffix));
+    switch (question) {
+    case FileQuestion::Open:
+        return QFileDialog::getOpenFileName(owner_, QStringLiteral("Open"), start, tapes);
+    case FileQuestion::SaveAs:
+        return AskSavePath(owner_, QStringLiteral("Save As"), start, tapes,
+                           QString::fromLatin1(FileSuffix));
+    case FileQuestion::ExportPdf:
+        return AskSavePath(owner_, QStringLiteral("Export as PDF"), start,
+                           QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
+    }
+    return {};
+}
+
+} // namespace quorvane::ui
