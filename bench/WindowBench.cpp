@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,7 +99,9 @@ int main(int argc, char* argv[]) {
         std::vector<double> times;
         QElapsedTimer timer;
         PaintCounter counter;
-        window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->viewport()->installEventFilter(&counter);
+        window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))
+            ->viewport()
+            ->installEventFilter(&counter);
         for (int k = 0; k < keys; ++k) {
             using quorvane::Key;
             // A digit, Back, a sign (a new line) and CE: the tape keeps its length.
@@ -112,8 +114,11 @@ int main(int argc, char* argv[]) {
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         // The box must still show exactly the calculator's text.
-        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() != window.Doc().Text() ||
-            !window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->textCursor().atEnd())
+        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() !=
+                window.Doc().Text() ||
+            !window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))
+                 ->textCursor()
+                 .atEnd())
             ++failures;
         std::printf("%8d %10.3f %10.3f %10.3f %10.3f %10.2f\n", size, Percentile(times, 0.5),
                     Percentile(times, 0.95), Percentile(times, 0.99),
@@ -148,7 +153,8 @@ int main(int argc, char* argv[]) {
             QApplication::processEvents();
             undo.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() != copy)
+        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() !=
+            copy)
             ++failures;
         std::printf("paste of a 32,768-entry tape: median %.1f ms; undo of C on it: median %.1f "
                     "ms\n",
@@ -184,7 +190,8 @@ int main(int argc, char* argv[]) {
             QApplication::processEvents();
             correct.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() != window.Doc().Text())
+        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() !=
+            window.Doc().Text())
             ++failures;
         std::printf("correcting the first entry of a %zu-entry tape with %d solutions: median "
                     "%.1f ms, max %.1f ms\n",
@@ -222,13 +229,15 @@ int main(int argc, char* argv[]) {
             QApplication::processEvents();
             open.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() != saved ||
+        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() !=
+                saved ||
             window.Doc().Calc().State().Entries.size() != quorvane::CalcState::MaxEntries - 1)
             ++failures;
         std::printf("open of a %zu-entry file with %d solutions (%.1f MB): median %.1f ms, max "
                     "%.1f ms (goal: under 100 ms)\n",
-                    window.Doc().Calc().State().Entries.size(), solutions, double(saved.size()) / 1e6,
-                    Percentile(open, 0.5), *std::max_element(open.begin(), open.end()));
+                    window.Doc().Calc().State().Entries.size(), solutions,
+                    double(saved.size()) / 1e6, Percentile(open, 0.5),
+                    *std::max_element(open.begin(), open.end()));
     }
     if (failures)
         std::printf("the tape box did not show the display text\n");

@@ -52,9 +52,10 @@ void CalcEngine::EndStep() {
         document_ = *nextDocument_;
         nextDocument_.reset();
     }
-    const bool tapeSame = state_.Entries.size() == step.From + step.Tail.size() &&
-                          std::equal(step.Tail.begin(), step.Tail.end(),
-                                     state_.Entries.begin() + static_cast<std::ptrdiff_t>(step.From));
+    const bool tapeSame =
+        state_.Entries.size() == step.From + step.Tail.size() &&
+        std::equal(step.Tail.begin(), step.Tail.end(),
+                   state_.Entries.begin() + static_cast<std::ptrdiff_t>(step.From));
     if (tapeSame && step.EditingX == state_.EditingX && step.MemoryEntry == state_.MemoryEntry &&
         step.MemoryIndicator == state_.MemoryIndicator && step.MemoryTip == state_.MemoryTip &&
         step.Document == document_)

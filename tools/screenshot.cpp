@@ -67,9 +67,10 @@ QPalette DarkPalette() {
 std::unique_ptr<quorvane::ui::MainWindow> EstimateWithBreakdown() {
     auto window = std::make_unique<quorvane::ui::MainWindow>(QStringList{});
     window->show();
-    window->Doc().PasteText(QStringLiteral("Between 3 and 5\r\n*\r\nBetween 700 and 900\r\nPossibly +\r\n"
-                                     "2,000\r\n+\r\nApproximately 1,500 (+-10%)\r\n-\r\n"
-                                     "Between 100 and 400\r\nPossibly *\r\n1.1"));
+    window->Doc().PasteText(
+        QStringLiteral("Between 3 and 5\r\n*\r\nBetween 700 and 900\r\nPossibly +\r\n"
+                       "2,000\r\n+\r\nApproximately 1,500 (+-10%)\r\n-\r\n"
+                       "Between 100 and 400\r\nPossibly *\r\n1.1"));
     window->RunKey(quorvane::Key::Equals);
     window->ShowBreakdown();
     window->Breakdown()->SettleAll();

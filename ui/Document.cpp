@@ -21,8 +21,7 @@ constexpr std::size_t FilesKeptBeforeForgetting = 16;
 } // namespace
 
 Document::Document(Questions& questions, TapeWriter writer, QObject* parent)
-    : QObject(parent), questions_(questions), writer_(std::move(writer)),
-      calculator_(*this) {
+    : QObject(parent), questions_(questions), writer_(std::move(writer)), calculator_(*this) {
     files_[calculator_.Document()] = QString();
     calculator_.Load();
 }
@@ -85,8 +84,7 @@ bool Document::CorrectAt(std::size_t index) {
     if (!IsCorrectable(state, index))
         return false;
     const bool sign = !CalcState::IsNumberSlot(static_cast<int>(index));
-    const std::optional<CalcEntry> corrected =
-        questions_.AskCorrection(state.Entries[index], sign);
+    const std::optional<CalcEntry> corrected = questions_.AskCorrection(state.Entries[index], sign);
     return corrected && calculator_.Correct(index, *corrected);
 }
 
@@ -184,8 +182,8 @@ bool Document::SaveAs() {
 
 bool Document::SaveFile(const QString& path) {
     const std::string& text = Text();
-    const QString reason = WriteTapeFile(
-        path, QByteArray(text.data(), static_cast<qsizetype>(text.size())), writer_);
+    const QString reason =
+        WriteTapeFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())), writer_);
     if (!reason.isEmpty()) {
         questions_.Tell(QStringLiteral("Quorvane cannot save %1: %2.").arg(Quoted(path), reason));
         return false;

@@ -117,8 +117,7 @@ QMenuBar* MainWindow::BuildMenus() {
     AddItem(file, this, "Save &As\u2026", "mnuSaveAs",
             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [doc] { doc->SaveAs(); });
     AddItem(file, this, "&Print\u2026", "mnuPrint", {QKeySequence::Print}, [this] { Print(); });
-    AddItem(file, this, "&Export as PDF\u2026", "mnuExportPdf", {},
-            [doc] { doc->ExportPdf(); });
+    AddItem(file, this, "&Export as PDF\u2026", "mnuExportPdf", {}, [doc] { doc->ExportPdf(); });
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileSeparator"));
     AddItem(file, this, "&Quit", "mnuQuit", {QKeySequence(Qt::CTRL | Qt::Key_Q)},
             [this] { close(); });
@@ -128,10 +127,10 @@ QMenuBar* MainWindow::BuildMenus() {
     // On the window too, so the chords work wherever the focus is.
     addAction(AddItem(edit, this, "&Undo", "actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)},
                       [doc] { doc->Undo(); }));
-    addAction(AddItem(edit, this, "&Redo", "actRedo",
-                      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                       QKeySequence(Qt::CTRL | Qt::Key_Y)},
-                      [doc] { doc->Redo(); }));
+    addAction(AddItem(
+        edit, this, "&Redo", "actRedo",
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        [doc] { doc->Redo(); }));
     edit->addSeparator()->setObjectName(QStringLiteral("mnuEditSeparator"));
     AddItem(edit, this, "Correct Entry\u2026", "mnuCorrectEntry", {QKeySequence(Qt::Key_F2)},
             [this] { CorrectEntry(); });
@@ -173,7 +172,8 @@ void MainWindow::BuildBoxes(QWidget* client) {
     txtDisplay_->setFocusPolicy(Qt::TabFocus);
     txtDisplay_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     txtDisplay_->setAccessibleName(QStringLiteral("Tape"));
-    txtDisplay_->setAccessibleDescription(QStringLiteral("The whole calculation, one entry a line"));
+    txtDisplay_->setAccessibleDescription(
+        QStringLiteral("The whole calculation, one entry a line"));
     txtDisplay_->ShowText("0\r\n", 0);
     txtDisplay_->setAcceptDrops(false);
     txtDisplay_->viewport()->setAcceptDrops(false);
@@ -416,8 +416,8 @@ void MainWindow::SpeakCurrentEntry(const ShowParts& parts) {
         return;
     const std::vector<CalcEntry>& entries = document_->State().Entries;
     std::string spoken = SpokenEntry(entries);
-    const bool changed = parts.TapeFrom + 1 < entries.size() ||
-                         entries.size() != spokenCount_ || spoken != spokenEntry_;
+    const bool changed = parts.TapeFrom + 1 < entries.size() || entries.size() != spokenCount_ ||
+                         spoken != spokenEntry_;
     spokenCount_ = entries.size();
     spokenEntry_ = spoken;
     if (!changed)

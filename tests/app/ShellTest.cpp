@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace quorvane {
 namespace {
@@ -206,9 +207,11 @@ TEST_F(AboutTest, IsModalWithCloseAndOpensAfreshEachTime) {
         EXPECT_FALSE(about->tmrUnload->isActive());
         // The main window takes no input while About is open: a key typed at it, by the
         // window system's road, changes nothing.
-        const std::string shown = testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText();
+        const std::string shown =
+            testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText();
         typeSeven();
-        EXPECT_EQ(testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText(), shown);
+        EXPECT_EQ(testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText(),
+                  shown);
         // Escape leaves About open; Close, clicked or pressed with Space where the focus
         // starts, closes it.
         QTest::keyClick(about, Qt::Key_Escape);
@@ -284,32 +287,47 @@ TEST_F(OpenAtStartTest, TheFileOpensOnceTheMainWindowShows) {
     shell.Main();
     QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->isVisible(), SlowMs);
     QUORVANE_ASSERT_EVENTUALLY(
-        testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText() == "12\r\n+\r\nBetween 1 and 2", SlowMs);
+        testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText() ==
+            "12\r\n+\r\nBetween 1 and 2",
+        SlowMs);
     EXPECT_EQ(shell.MainWindow()->windowTitle(), "start.quorvane[*] \u2013 Quorvane");
     EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
 }
 
 TEST_F(OpenAtStartTest, AFileThatCannotBeOpenedIsToldOnTheShownWindow) {
-    Places places;
-    std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
-    const QString file = places.Root.filePath(QStringLiteral("nowhere.quorvane"));
-    ShellPlaces given = places.Get(10);
-    given.OpenAtStart = file;
-    Shell shell(std::move(given));
-    ModalWatch watch;
-    QString text;
-    bool windowShown = false;
-    watch.Expect([&](QWidget* modal) {
-        windowShown = shell.MainWindow() && shell.MainWindow()->isVisible() &&
-                      modal->parentWidget() == shell.MainWindow();
-        ClickButton(QStringLiteral("OK"), &text)(modal);
-    });
-    shell.Main();
-    QUORVANE_ASSERT_EVENTUALLY(watch.Handled() == 1, SlowMs);
-    EXPECT_TRUE(windowShown);
-    EXPECT_EQ(text, QStringLiteral("Quorvane cannot open \"%1\": the file does not exist.")
-                        .arg(QDir::toNativeSeparators(file)));
-    EXPECT_EQ(shell.MainWindow()->windowTitle(), "Quorvane");
+    // A missing file, and a named pipe that nobody writes to, which a plain open would wait on
+    // for good: either is told, and the window goes on answering keys.
+    for (const char* name : {"nowhere.quorvane", "pipe.quorvane"}) {
+        SCOPED_TRACE(name);
+        Places places;
+        std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
+        const QString file = places.Root.filePath(QString::fromLatin1(name));
+        const bool pipe = std::string(name) == "pipe.quorvane";
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        }
+        ShellPlaces given = places.Get(10);
+        given.OpenAtStart = file;
+        Shell shell(std::move(given));
+        ModalWatch watch;
+        QString text;
+        bool windowShown = false;
+        watch.Expect([&](QWidget* modal) {
+            windowShown = shell.MainWindow() && shell.MainWindow()->isVisible() &&
+                          modal->parentWidget() == shell.MainWindow();
+            ClickButton(QStringLiteral("OK"), &text)(modal);
+        });
+        shell.Main();
+        QUORVANE_ASSERT_EVENTUALLY(watch.Handled() == 1, SlowMs);
+        EXPECT_TRUE(windowShown);
+        EXPECT_EQ(text, QStringLiteral("Quorvane cannot open \"%1\": %2.")
+                            .arg(QDir::toNativeSeparators(file),
+                                 pipe ? QStringLiteral("it is a named pipe, not a file")
+                                      : QStringLiteral("the file does not exist")));
+        EXPECT_EQ(shell.MainWindow()->windowTitle(), "Quorvane");
+        QTest::keyClicks(shell.MainWindow(), QStringLiteral("7"));
+        EXPECT_EQ(testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText(), "7");
+    }
 }
 
 } // namespace

@@ -336,10 +336,10 @@ TEST(Undo, BringsEveryTapeBackAsItWasShown) {
     // The one the complaint names: "=" undone and redone shows LOW to HI again.
     Rig rig;
     rig.Type("1 5 0 0 * B 2 N 3 = Undo Redo");
-    EXPECT_EQ(rig.Window.TapeLines(),
-              (std::vector<std::string>{"1,500", "*", "Between 2 and 3", "=", "LOW: 3,000",
-                                        "LOW-AVG: 3,375", "AVG: 3,750", "HI-AVG: 4,125",
-                                        "HI: 4,500"}));
+    EXPECT_EQ(
+        rig.Window.TapeLines(),
+        (std::vector<std::string>{"1,500", "*", "Between 2 and 3", "=", "LOW: 3,000",
+                                  "LOW-AVG: 3,375", "AVG: 3,750", "HI-AVG: 4,125", "HI: 4,500"}));
     EXPECT_FALSE(rig.State().Entries.back().Solution); // shown once more, then cleared
 }
 

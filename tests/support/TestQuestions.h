@@ -22,6 +22,14 @@ public:
     std::function<std::optional<std::string>(int)> Margin;
     std::function<std::optional<CalcEntry>(const CalcEntry&, bool)> Correction;
     std::function<QString(ui::FileQuestion)> FileName;
+    std::function<ui::SaveAnswer(const QString&)> SaveChanges;
+    // Takes each message instead of its box.
+    std::function<void(const QString&)> Told;
+
+    void Tell(const QString& text) override { Told ? Told(text) : DialogQuestions::Tell(text); }
+    ui::SaveAnswer AskSaveChanges(const QString& text) override {
+        return SaveChanges ? SaveChanges(text) : DialogQuestions::AskSaveChanges(text);
+    }
 
     std::optional<std::string> AskMargin(int margin) override {
         return Margin ? Margin(margin) : DialogQuestions::AskMargin(margin);
@@ -35,8 +43,7 @@ public:
 };
 
 // A control of a window by its object name; fails the test when there is none.
-template <class T>
-T* Child(const QObject& parent, const char* name) {
+template <class T> T* Child(const QObject& parent, const char* name) {
     T* found = parent.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << "no control named " << name;
     return found;

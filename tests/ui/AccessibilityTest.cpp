@@ -24,9 +24,9 @@
 namespace quorvane::ui {
 namespace {
 
-using quorvane::testing::TestQuestions;
-using quorvane::testing::KeysOf;
 using quorvane::testing::Child;
+using quorvane::testing::KeysOf;
+using quorvane::testing::TestQuestions;
 using AccessibilityTest = quorvane::testing::WidgetTest;
 
 // The main window shown and active, as a keyboard user meets it.
@@ -40,18 +40,22 @@ struct ActiveWindow {
         return W.findChild<FlatKey*>(
             QString::fromUtf8(InfoOf(k).Name.data(), qsizetype(InfoOf(k).Name.size())));
     }
-    QStringList Lines() const { return Child<TapeBox>(W, "txtDisplay")->toPlainText().split(QLatin1Char('\n')); }
+    QStringList Lines() const {
+        return Child<TapeBox>(W, "txtDisplay")->toPlainText().split(QLatin1Char('\n'));
+    }
 };
 
 TEST_F(AccessibilityTest, StatusLineIsReadAsItsSentenceAndEachChangeIsAnnounced) {
     ActiveWindow a;
     int nameChanges = 0;
     quorvane::testing::AccessibilityOn on([&](QAccessibleEvent* event) {
-        if (event->object() == Child<StatusLine>(a.W, "lblStatus") && event->type() == QAccessible::NameChanged)
+        if (event->object() == Child<StatusLine>(a.W, "lblStatus") &&
+            event->type() == QAccessible::NameChanged)
             ++nameChanges;
     });
     ASSERT_TRUE(QAccessible::isActive());
-    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(Child<StatusLine>(a.W, "lblStatus"));
+    QAccessibleInterface* status =
+        QAccessible::queryAccessibleInterface(Child<StatusLine>(a.W, "lblStatus"));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text(QAccessible::Description), "Status line");
 
@@ -59,7 +63,8 @@ TEST_F(AccessibilityTest, StatusLineIsReadAsItsSentenceAndEachChangeIsAnnounced)
     QString last = Child<StatusLine>(a.W, "lblStatus")->text();
     for (const char* keys : {"1", "+", "b", "2", "n", "=", "5"}) {
         QTest::keyClicks(&a.W, QString::fromLatin1(keys));
-        EXPECT_EQ(status->text(QAccessible::Name), Child<StatusLine>(a.W, "lblStatus")->text()) << keys;
+        EXPECT_EQ(status->text(QAccessible::Name), Child<StatusLine>(a.W, "lblStatus")->text())
+            << keys;
         changes += Child<StatusLine>(a.W, "lblStatus")->text() != last;
         last = Child<StatusLine>(a.W, "lblStatus")->text();
     }
@@ -70,7 +75,8 @@ TEST_F(AccessibilityTest, StatusLineIsReadAsItsSentenceAndEachChangeIsAnnounced)
 TEST_F(AccessibilityTest, StatusLineIsAStatusBarNamedByItsSentence) {
     ActiveWindow a;
     quorvane::testing::AccessibilityOn on([](QAccessibleEvent*) {});
-    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(Child<StatusLine>(a.W, "lblStatus"));
+    QAccessibleInterface* status =
+        QAccessible::queryAccessibleInterface(Child<StatusLine>(a.W, "lblStatus"));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->role(), QAccessible::StatusBar);
     EXPECT_EQ(status->text(QAccessible::Name), "Click any number modifier to change (Exactly).");
@@ -91,7 +97,8 @@ TEST_F(AccessibilityTest, EachChangeOfTheTapeIsAnnouncedOnceAsTheTapeShowsIt) {
     QTest::mouseClick(a.Key(quorvane::Key::C), Qt::LeftButton);
 
     QStringList announced;
-    QObject* announcer = Child<StatusLine>(a.W, "lblStatus")->findChild<QWidget*>(QStringLiteral("announcer"));
+    QObject* announcer =
+        Child<StatusLine>(a.W, "lblStatus")->findChild<QWidget*>(QStringLiteral("announcer"));
     ASSERT_NE(announcer, nullptr);
     quorvane::testing::AccessibilityOn on([&](QAccessibleEvent* event) {
         if (event->object() == announcer && event->type() == QAccessible::ObjectShow) {
@@ -273,9 +280,12 @@ TEST_F(AccessibilityTest, DarkPaletteKeepsEveryCaptionReadable) {
             EXPECT_EQ(shown.hue(), key->TextColor().hue());
         }
         // The boxes follow the palette.
-        EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->palette().color(QPalette::Base), QColor(30, 30, 30));
-        EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->palette().color(QPalette::Base), QColor(60, 60, 60));
-        EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->palette().color(QPalette::WindowText), QColor(230, 230, 230));
+        EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->palette().color(QPalette::Base),
+                  QColor(30, 30, 30));
+        EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->palette().color(QPalette::Base),
+                  QColor(60, 60, 60));
+        EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->palette().color(QPalette::WindowText),
+                  QColor(230, 230, 230));
     }
     // The focus frame stands out on the dark background too.
     {
@@ -300,7 +310,8 @@ TEST_F(AccessibilityTest, LongLinesWrapInsideTheTapeBox) {
     const QTextBlock block = Child<TapeBox>(a.W, "txtDisplay")->document()->firstBlock();
     ASSERT_TRUE(block.isValid());
     EXPECT_GT(block.layout()->lineCount(), 3);
-    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->document()->defaultTextOption().alignment(), Qt::AlignRight);
+    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->document()->defaultTextOption().alignment(),
+              Qt::AlignRight);
     EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->ShownText(), a.W.Doc().Text());
 }
 

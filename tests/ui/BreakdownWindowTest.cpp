@@ -23,8 +23,8 @@
 namespace quorvane::ui {
 namespace {
 
-using quorvane::testing::TestQuestions;
 using quorvane::testing::Child;
+using quorvane::testing::TestQuestions;
 using BreakdownWindowTest = quorvane::testing::WidgetTest;
 
 const char* const WorkedExample =

@@ -18,8 +18,8 @@
 namespace quorvane::ui {
 namespace {
 
-using quorvane::testing::TestQuestions;
 using quorvane::testing::Child;
+using quorvane::testing::TestQuestions;
 using CorrectEntryTest = quorvane::testing::WidgetTest;
 using quorvane::testing::ModalWatch;
 
@@ -59,18 +59,21 @@ TEST_F(CorrectEntryTest, ADoubleClickCorrectsItsLineAndOneUndoTakesItBack) {
             corrected.XText = "01200";
         return corrected;
     };
-    QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {}, LinePoint(w, 0));
+    QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {},
+                       LinePoint(w, 0));
     ASSERT_EQ(asked.Times, 1);
     EXPECT_FALSE(asked.Sign);
     EXPECT_EQ(asked.Entry.XText, "01500");
     EXPECT_EQ(Lines(w), (QStringList{"1,200", "+", "300", "=", "1,500", "*", "2", "=", "3,000"}));
-    QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {}, LinePoint(w, 1));
+    QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {},
+                       LinePoint(w, 1));
     EXPECT_EQ(asked.Times, 2);
     EXPECT_TRUE(asked.Sign);
     EXPECT_EQ(Lines(w), (QStringList{"1,200", "-", "300", "=", "900", "*", "2", "=", "1,800"}));
     // Results are not corrected: the dialog does not open for "=" or a solution.
     for (int line : {3, 4, 8})
-        QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {}, LinePoint(w, line));
+        QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {},
+                           LinePoint(w, line));
     EXPECT_EQ(asked.Times, 2);
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
@@ -125,7 +128,8 @@ TEST_F(CorrectEntryTest, TheRealDialogOffersTheThreeFormsAndRefusesWhatIsNoNumbe
         dialog->txtY->setText(QStringLiteral("30"));
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
     });
-    QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {}, LinePoint(w, 2));
+    QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {},
+                       LinePoint(w, 2));
     EXPECT_EQ(watch.Handled(), 1);
     EXPECT_EQ(problem, "Type a number, such as 1,200 or -3.5.");
     EXPECT_EQ(Lines(w), (QStringList{"4", "*", "Between 20 and 30", "=", "LOW: 80", "LOW-AVG: 90",
@@ -147,7 +151,8 @@ TEST_F(CorrectEntryTest, ACorrectionThatDividesByZeroIsRefusedWithTheMessage) {
     ModalWatch watch;
     QString text;
     watch.Expect(quorvane::testing::ClickButton(QStringLiteral("OK"), &text));
-    QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {}, LinePoint(w, 2));
+    QTest::mouseDClick(Child<TapeBox>(w, "txtDisplay")->viewport(), Qt::LeftButton, {},
+                       LinePoint(w, 2));
     EXPECT_EQ(watch.Handled(), 1);
     EXPECT_EQ(text, "A number cannot be divided by zero.");
     EXPECT_EQ(Lines(w), before);

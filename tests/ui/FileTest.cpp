@@ -30,8 +30,8 @@
 namespace quorvane::ui {
 namespace {
 
-using quorvane::testing::TestQuestions;
 using quorvane::testing::Child;
+using quorvane::testing::TestQuestions;
 using FileTest = quorvane::testing::WidgetTest;
 using quorvane::testing::ClickButton;
 using quorvane::testing::ModalWatch;
@@ -436,13 +436,15 @@ TEST_F(FileTest, DroppingAFileOpensItAndDroppingTextPastesIt) {
     file.setUrls({QUrl::fromLocalFile(path)});
     file.setText(QStringLiteral("ignored, the file wins"));
     drop(file, &w);
-    QUORVANE_ASSERT_EVENTUALLY(Child<TapeBox>(w, "txtDisplay")->ShownText() == "1\r\n-\r\n2.5", 5000);
+    QUORVANE_ASSERT_EVENTUALLY(Child<TapeBox>(w, "txtDisplay")->ShownText() == "1\r\n-\r\n2.5",
+                               5000);
     EXPECT_EQ(w.Doc().FilePath(), QFileInfo(path).absoluteFilePath());
 
     QMimeData text;
     text.setText(QStringLiteral("Between 3 and 4"));
     drop(text, &w);
-    QUORVANE_ASSERT_EVENTUALLY(Child<TapeBox>(w, "txtDisplay")->ShownText() == "1\r\n-\r\nBetween 3 and 4", 5000);
+    QUORVANE_ASSERT_EVENTUALLY(
+        Child<TapeBox>(w, "txtDisplay")->ShownText() == "1\r\n-\r\nBetween 3 and 4", 5000);
     EXPECT_TRUE(w.isWindowModified());
 
     // The tape box sends drops on to the window rather than taking them itself.
@@ -476,7 +478,8 @@ TEST_F(FileTest, ExportAsPdfHoldsEveryTapeLineInOrder) {
     run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(run.waitForFinished(30000));
     const QString got = QString::fromUtf8(run.readAllStandardOutput());
-    QStringList lines = QString::fromStdString(Child<TapeBox>(w, "txtDisplay")->ShownText()).split("\r\n");
+    QStringList lines =
+        QString::fromStdString(Child<TapeBox>(w, "txtDisplay")->ShownText()).split("\r\n");
     ASSERT_GT(lines.size(), 200);
     qsizetype at = 0;
     for (const QString& line : lines) {

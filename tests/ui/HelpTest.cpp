@@ -15,8 +15,8 @@
 namespace quorvane::ui {
 namespace {
 
-using quorvane::testing::TestQuestions;
 using quorvane::testing::Child;
+using quorvane::testing::TestQuestions;
 using HelpTest = quorvane::testing::WidgetTest;
 
 using quorvane::testing::ClickButton;

@@ -15,8 +15,8 @@
 namespace quorvane::ui {
 namespace {
 
-using quorvane::testing::TestQuestions;
 using quorvane::testing::Child;
+using quorvane::testing::TestQuestions;
 using LargePasteTest = quorvane::testing::WidgetTest;
 
 // A full tape of long range numbers, just within the paste limit, different for each seed.
@@ -74,7 +74,8 @@ TEST_F(LargePasteTest, EightLargePastesUndoneAndRedoneEndWithTheLastTape) {
         Child<QAction>(w, "actRedo")->trigger();
     EXPECT_EQ(history.Steps(), steps);
     EXPECT_EQ(w.Doc().Text(), last);
-    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->toPlainText().toStdString().size() + 32766, last.size());
+    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->toPlainText().toStdString().size() + 32766,
+              last.size());
 }
 
 } // namespace

@@ -23,9 +23,9 @@
 namespace quorvane::ui {
 namespace {
 
-using quorvane::testing::TestQuestions;
-using quorvane::testing::KeysOf;
 using quorvane::testing::Child;
+using quorvane::testing::KeysOf;
+using quorvane::testing::TestQuestions;
 using MainWindowTest = quorvane::testing::WidgetTest;
 
 using quorvane::testing::ClickButton;
@@ -68,18 +68,22 @@ TEST_F(MainWindowTest, WindowIsFixedAndNamed) {
     EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
 
-    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->geometry(), QRect(Px(120), Px(120), Px(5475), Px(2295)));
-    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->geometry(), QRect(Px(120), Px(2520), Px(855), Px(375)));
+    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->geometry(),
+              QRect(Px(120), Px(120), Px(5475), Px(2295)));
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->geometry(),
+              QRect(Px(120), Px(2520), Px(855), Px(375)));
     EXPECT_EQ(Child<QFrame>(w, "fraStatus")->geometry(), QRect(0, Px(4680), Px(5715), Px(135)));
-    EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->geometry(), QRect(Px(120), Px(4920), Px(5475), Px(495)));
+    EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->geometry(),
+              QRect(Px(120), Px(4920), Px(5475), Px(495)));
     EXPECT_TRUE(Child<TapeBox>(w, "txtDisplay")->isReadOnly());
     EXPECT_TRUE(Child<QLineEdit>(w, "txtMemoryUsed")->isReadOnly());
     EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->text(), "");
     EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->ShownText(), "0\r\n");
-    EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->text(), "Click any number modifier to change (Exactly).");
-    for (QWidget* control :
-         {static_cast<QWidget*>(Child<TapeBox>(w, "txtDisplay")), static_cast<QWidget*>(Child<QLineEdit>(w, "txtMemoryUsed")),
-          static_cast<QWidget*>(Child<StatusLine>(w, "lblStatus"))}) {
+    EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->text(),
+              "Click any number modifier to change (Exactly).");
+    for (QWidget* control : {static_cast<QWidget*>(Child<TapeBox>(w, "txtDisplay")),
+                             static_cast<QWidget*>(Child<QLineEdit>(w, "txtMemoryUsed")),
+                             static_cast<QWidget*>(Child<StatusLine>(w, "lblStatus"))}) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(a, nullptr);
         EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
@@ -149,7 +153,8 @@ TEST_F(MainWindowTest, ClicksRunEveryKeyFamily) {
     Click(w, "cmdMemorySave");
     EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->text(), "M");
     EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->toolTip(), "Between 16.5 and 17.5");
-    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->accessibleDescription(), "Between 16.5 and 17.5");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->accessibleDescription(),
+              "Between 16.5 and 17.5");
     Click(w, "cmdMemoryAdd");
     EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->toolTip(), "Between 33 and 35");
     Click(w, "cmdClearCalculation");

@@ -57,8 +57,7 @@ public:
     // How many of the oldest steps were dropped for the budget so far.
     std::size_t Dropped() const { return dropped_; }
     // Calls `f` with the document of every state the steps can bring back.
-    template <class F>
-    void ForEachDocument(F&& f) const {
+    template <class F> void ForEachDocument(F&& f) const {
         for (const HistoryStep& step : steps_)
             f(step.Document);
     }
