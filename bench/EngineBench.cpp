@@ -22,7 +22,7 @@ struct NullWindow : CalcView {
     TapeText Tape;
     void Show(const CalcState& state, const ShowParts& parts) override {
         if (parts.Tape) {
-            Tape.Update(state.Entries, parts.TapeFrom);
+            Tape.Update(state.Entries, parts.TapeFrom, parts.TapeOnly);
             benchmark::DoNotOptimize(Tape.Text().data());
         }
         if (parts.Status) {

@@ -75,9 +75,16 @@ void CalcEngine::ShowTape(bool memoryToo) {
     ShowParts parts;
     parts.Tape = true;
     parts.TapeFrom = std::min(unchangedBelow_, current);
+    if (!patched_.empty()) {
+        // Only these and the current entry changed, unless more has since the last showing.
+        if (unchangedBelow_ >= current)
+            parts.TapeOnly = &patched_;
+        parts.TapeFrom = std::min(parts.TapeFrom, patched_.front());
+    }
     parts.Status = true;
     parts.Memory = memoryToo;
     View.Show(state_, parts);
+    patched_.clear();
     unchangedBelow_ = current;
     shownFresh_ = Current().Solution;
     ClearSolutionMark();

@@ -47,43 +47,55 @@ bool CalcEngine::Correct(std::size_t index, CalcEntry replacement) {
 
     std::vector<CalcEntry>& entries = state_.Entries;
     const std::size_t last = entries.size() - 1;
-    // The tape as typing the corrected calculation anew gives it: a range typed before a sign
-    // is put in order by that sign, and every later solution is worked out again, the ones
-    // that later calculations continue from included. Nothing before the corrected entry's
-    // calculation changes, so only the tape from there on is copied.
-    const auto base = static_cast<std::size_t>(CalculationStart(static_cast<int>(index)));
-    std::vector<CalcEntry> tail(entries.begin() + static_cast<std::ptrdiff_t>(base), entries.end());
-    const auto at = [&](std::size_t i) -> CalcEntry& { return tail[i - base]; };
-    CalcEntry& corrected = at(index);
-    const bool keepMarks = corrected.SpareFlag;
-    corrected = std::move(replacement);
-    corrected.SpareFlag = keepMarks;
+    CalcEntry corrected = std::move(replacement);
+    corrected.SpareFlag = entries[index].SpareFlag;
+    // A range typed before a sign is put in order by that sign.
     if (number && index < last && corrected.Between &&
         LeadingNumberValue(corrected.YText) < LeadingNumberValue(corrected.XText))
         std::swap(corrected.XText, corrected.YText);
 
-    std::size_t start = base;
+    // The tape as typing the corrected calculation anew gives it: every later solution is
+    // worked out again, the ones that later calculations continue from included. Only the
+    // entries that change are collected; the tape is untouched until all is worked out.
+    std::vector<std::size_t> slots;
+    std::vector<CalcEntry> values;
+    if (!(corrected == entries[index])) {
+        slots.push_back(index);
+        values.push_back(corrected);
+    }
+    // Every solution after the entry is the worked-out one, even where the same entry comes
+    // again: digits typed onto a solution that a calculation then continued from are worked
+    // out anew.
+    std::size_t start = static_cast<std::size_t>(CalculationStart(static_cast<int>(index)));
+    const CalcEntry* startEntry = &entries[start]; // what the calculation at `start` begins with
     for (std::size_t k = index + 1; k < last; ++k) {
-        if (at(k).Sign != '=' || CalcState::IsNumberSlot(static_cast<int>(k)))
+        if (entries[k].Sign != '=' || CalcState::IsNumberSlot(static_cast<int>(k)))
             continue;
         CombineOutcome outcome =
             FoldCalculation(static_cast<int>(k - start), [&](int j) -> const CalcEntry& {
-                return at(start + static_cast<std::size_t>(j));
+                const std::size_t at = start + static_cast<std::size_t>(j);
+                return at == index ? corrected : at == start ? *startEntry : entries[at];
             });
         if (outcome.Failure != CombineFailure::None) {
             ReportFailure(outcome.Failure);
             return false;
         }
         outcome.Result.Solution = false;
-        at(k + 1) = std::move(outcome.Result);
         start = k + 1;
+        if (outcome.Result == entries[k + 1]) {
+            startEntry = &entries[k + 1];
+            continue;
+        }
+        slots.push_back(k + 1);
+        values.push_back(std::move(outcome.Result));
+        startEntry = &values.back();
     }
-    if (std::equal(tail.begin(), tail.end(), entries.begin() + static_cast<std::ptrdiff_t>(base)))
+    if (slots.empty())
         return true; // the same entry again: nothing to do, nothing to undo
 
-    Step step(*this, index);
-    std::move(tail.begin() + static_cast<std::ptrdiff_t>(index - base), tail.end(),
-              entries.begin() + static_cast<std::ptrdiff_t>(index));
+    Step step(*this, slots);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        entries[slots[i]] = std::move(values[i]);
     // A solution at the end is fresh, as after "=": a range shows its five lines once, and
     // the status line speaks of continuing from it.
     const bool endsOnSolution = IsSolutionSlot(entries, last);
@@ -91,7 +103,7 @@ bool CalcEngine::Correct(std::size_t index, CalcEntry replacement) {
         entries[last].Solution = true;
     if (index == last || endsOnSolution)
         state_.EditingX = !Current().Between;
-    unchangedBelow_ = std::min(unchangedBelow_, index);
+    patched_ = std::move(slots);
     RefreshDisplay();
     return true;
 }

@@ -26,7 +26,15 @@ std::size_t History::SideBytes(std::span<const CalcEntry> tail, const CalcEntry&
 }
 
 std::size_t History::StepBytes(const HistoryStep& step) {
-    return SideBytes(step.Tail, step.MemoryEntry);
+    return SideBytes(step.Tail, step.MemoryEntry) + step.Slots.size() * sizeof(std::size_t);
+}
+
+std::size_t History::SlotsBytes(std::span<const CalcEntry> entries,
+                                std::span<const std::size_t> slots, const CalcEntry& memory) {
+    std::size_t bytes = SideBytes({}, memory) + slots.size() * sizeof(std::size_t);
+    for (std::size_t slot : slots)
+        bytes += EntryBytes(entries[slot]);
+    return bytes;
 }
 
 void History::Push(HistoryStep&& step, std::size_t laterBytes) {
@@ -36,6 +44,7 @@ void History::Push(HistoryStep&& step, std::size_t laterBytes) {
     }
     // The side kept now may be a whole tape's vector, with room to spare from its growth.
     step.Tail.shrink_to_fit();
+    step.Slots.shrink_to_fit();
     step.Bytes = std::max(StepBytes(step), laterBytes);
     bytes_ += step.Bytes;
     steps_.push_back(std::move(step));

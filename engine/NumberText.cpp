@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace quorvane {
 namespace {
@@ -134,84 +135,22 @@ double LeadingNumberValue(std::string_view text) {
     return ParseDecimal(text.substr(0, end)).Value;
 }
 
-std::string DoubleToText(double value) {
-    if (value == 0.0 || !std::isfinite(value))
-        return "0";
-    // 15 significant digits, correctly rounded, whatever the locale.
-    char buffer[40];
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    std::string_view sci(buffer, static_cast<std::size_t>(end - buffer));
-    bool negative = sci.front() == '-';
-    if (negative)
-        sci.remove_prefix(1);
-    std::size_t ePos = sci.find('e');
-    std::string digits;
-    digits.reserve(15);
-    for (char c : sci.substr(0, ePos))
-        if (c != '.')
-            digits += c;
-    int exponent = 0;
-    std::string_view exponentText = sci.substr(ePos + 1);
-    if (exponentText.starts_with('+'))
-        exponentText.remove_prefix(1); // from_chars takes no plus sign
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-
-    std::string out;
-    out.reserve(24);
-    if (negative)
-        out += '-';
-    if (exponent >= 15 || exponent < -4) {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += '.';
-            out.append(digits, 1);
-        }
-        out += 'E';
-        out += exponent < 0 ? '-' : '+';
-        int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10)
-            out += '0';
-        out += std::to_string(magnitude);
-    } else if (exponent >= 0) {
-        std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            out += digits;
-            out.append(intDigits - digits.size(), '0');
-        } else {
-            out.append(digits, 0, intDigits);
-            out += '.';
-            out.append(digits, intDigits);
-        }
-    } else {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
-    }
-    return out;
-}
-
-std::string ComputedNumberText(double value) {
-    std::string text = "0" + DoubleToText(value);
-    if (text.starts_with("00"))
-        text.erase(0, 1);
-    return text;
-}
-
 namespace {
 
-// Rounds a value of ordinary size (1E-05 up to 1E+15) to 15 significant digits with integer
-// arithmetic: |value| = m * 2^e exactly, N = m * 2^e * 10^k rounded to an integer of 15 digits,
-// and N / 10^k is one correctly rounded division of two exact doubles, as reading the text
-// "N E-k" is. False where it does not apply (other sizes, an exact tie), for the text to decide.
-bool RoundedByIntegers(double value, double& rounded) {
-    const double magnitude = std::fabs(value);
+constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                           1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+
+// A magnitude of ordinary size (1E-05 up to 1E+15) rounded to 15 significant digits with integer
+// arithmetic: magnitude = m * 2^e exactly, and Whole = m * 2^e * 10^Scale correctly rounded to an
+// integer of 15 digits (10^15 where 999...9 rounds up). Nothing where it does not apply (other
+// sizes, an exact tie), for the text to decide.
+struct FifteenDigits {
+    std::uint64_t Whole;
+    int Scale;
+};
+std::optional<FifteenDigits> RoundToFifteenDigits(double magnitude) {
     if (!(magnitude >= 1e-5 && magnitude < 1e15))
-        return false;
-    static constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+        return std::nullopt;
     static constexpr std::uint64_t IntegerTens[] = {1ULL,
                                                     10ULL,
                                                     100ULL,
@@ -241,16 +180,16 @@ bool RoundedByIntegers(double value, double& rounded) {
                                         1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
     int decimalExponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
     if (decimalExponent < -5 || decimalExponent > 15)
-        return false;
+        return std::nullopt;
     if (magnitude >= Powers[decimalExponent + 6])
         ++decimalExponent;
     const int k = 14 - decimalExponent;
     if (k < 0 || k > 19)
-        return false;
+        return std::nullopt;
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
     const int shift = 53 - binaryExponent; // magnitude = mantissa / 2^shift
     if (shift <= 0 || shift >= 127)
-        return false;
+        return std::nullopt;
     using Wide = unsigned __int128;
     const Wide scaled = static_cast<Wide>(mantissa) * IntegerTens[k];
     Wide whole = scaled >> shift;
@@ -259,19 +198,97 @@ bool RoundedByIntegers(double value, double& rounded) {
     // The exponent may be one off near a power of ten: then the integer part has 14 or 16
     // digits.
     if (whole < IntegerTens[14] || whole >= IntegerTens[15])
-        return false;
+        return std::nullopt;
     if (rest == half)
-        return false;
+        return std::nullopt;
     if (rest > half)
         ++whole; // 999...9 may become 10^15: the value rounds up to the next power of ten
+    return FifteenDigits{static_cast<std::uint64_t>(whole), k};
+}
 
-    rounded = static_cast<double>(static_cast<std::uint64_t>(whole)) / Tens[k];
+// The rounded value of RoundToFifteenDigits: Whole / 10^Scale is one correctly rounded division
+// of two exact doubles, as reading the text "Whole E-Scale" is.
+bool RoundedByIntegers(double value, double& rounded) {
+    const std::optional<FifteenDigits> fifteen = RoundToFifteenDigits(std::fabs(value));
+    if (!fifteen)
+        return false;
+    rounded = static_cast<double>(fifteen->Whole) / Tens[fifteen->Scale];
     if (value < 0)
         rounded = -rounded;
     return true;
 }
 
 } // namespace
+
+std::string DoubleToText(double value) {
+    if (value == 0.0 || !std::isfinite(value))
+        return "0";
+    // 15 significant digits, correctly rounded, whatever the locale: by integers for values of
+    // ordinary size, which is most of them and many times quicker, else by the library.
+    const bool negative = value < 0;
+    char buffer[40];
+    std::string_view digits;
+    int exponent = 0;
+    if (const std::optional<FifteenDigits> fifteen = RoundToFifteenDigits(std::fabs(value))) {
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, fifteen->Whole);
+        digits = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+        exponent = 14 - fifteen->Scale + (digits.size() > 15 ? 1 : 0); // 10^15: one more
+    } else {
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, 14);
+        std::string_view sci(buffer, static_cast<std::size_t>(end - buffer));
+        const std::size_t ePos = sci.find('e');
+        std::string_view exponentText = sci.substr(ePos + 1);
+        if (exponentText.starts_with('+'))
+            exponentText.remove_prefix(1); // from_chars takes no plus sign
+        std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+        // "d.dddddddddddddd": the point taken out by moving the first digit onto it.
+        buffer[1] = buffer[0];
+        digits = sci.substr(1, ePos - 1);
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.remove_suffix(1);
+
+    std::string out;
+    out.reserve(24);
+    if (negative)
+        out += '-';
+    if (exponent >= 15 || exponent < -4) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits.substr(1));
+        }
+        out += 'E';
+        out += exponent < 0 ? '-' : '+';
+        int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10)
+            out += '0';
+        out += std::to_string(magnitude);
+    } else if (exponent >= 0) {
+        std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= intDigits) {
+            out += digits;
+            out.append(intDigits - digits.size(), '0');
+        } else {
+            out.append(digits.substr(0, intDigits));
+            out += '.';
+            out.append(digits.substr(intDigits));
+        }
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+    }
+    return out;
+}
+
+std::string ComputedNumberText(double value) {
+    std::string text = "0" + DoubleToText(value);
+    if (text.starts_with("00"))
+        text.erase(0, 1);
+    return text;
+}
 
 NumberValue RoundedValue(double value) {
     if (value == 0.0)

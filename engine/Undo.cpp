@@ -17,6 +17,10 @@ CalcEngine::Step::Step(CalcEngine& engine, std::size_t from) : engine_(engine) {
     engine_.BeginStep(from);
 }
 
+CalcEngine::Step::Step(CalcEngine& engine, std::vector<std::size_t> slots) : engine_(engine) {
+    engine_.BeginStep(std::move(slots));
+}
+
 CalcEngine::Step::~Step() {
     engine_.EndStep();
 }
@@ -33,6 +37,15 @@ void CalcEngine::BeginStep(std::size_t from) {
     step.MemoryIndicator = state_.MemoryIndicator;
     step.MemoryTip = state_.MemoryTip;
     pending_ = std::move(step);
+}
+
+void CalcEngine::BeginStep(std::vector<std::size_t> slots) {
+    BeginStep(state_.Entries.size()); // everything but the tape
+    pending_->From = slots.front();
+    pending_->Tail.reserve(slots.size());
+    for (std::size_t slot : slots)
+        pending_->Tail.push_back(state_.Entries[slot]);
+    pending_->Slots = std::move(slots);
 }
 
 void CalcEngine::ReplaceTape(std::vector<CalcEntry>&& entries) {
@@ -60,13 +73,20 @@ void CalcEngine::EndStep() {
         step.MemoryIndicator == state_.MemoryIndicator && step.MemoryTip == state_.MemoryTip &&
         step.Document == document_)
         return; // refused, or taken back after a message: nothing to undo
-    const auto later = std::span(state_.Entries).subspan(step.From);
-    history_.Push(std::move(step), History::SideBytes(later, state_.MemoryEntry));
+    const std::size_t later =
+        step.Slots.empty()
+            ? History::SideBytes(std::span(state_.Entries).subspan(step.From), state_.MemoryEntry)
+            : History::SlotsBytes(state_.Entries, step.Slots, state_.MemoryEntry);
+    history_.Push(std::move(step), later);
 }
 
 void CalcEngine::Exchange(HistoryStep& step) {
     std::vector<CalcEntry> now;
-    if (step.From == 0) {
+    if (!step.Slots.empty()) {
+        for (std::size_t i = 0; i < step.Slots.size(); ++i)
+            std::swap(state_.Entries[step.Slots[i]], step.Tail[i]);
+        patched_ = step.Slots;
+    } else if (step.From == 0) {
         now.swap(state_.Entries);
         state_.Entries.swap(step.Tail);
     } else {
@@ -76,9 +96,11 @@ void CalcEngine::Exchange(HistoryStep& step) {
         state_.Entries.insert(state_.Entries.end(), std::make_move_iterator(step.Tail.begin()),
                               std::make_move_iterator(step.Tail.end()));
     }
-    step.Tail = std::move(now);
-    // A whole tape's vector may have grown since the step was recorded.
-    step.Tail.shrink_to_fit();
+    if (step.Slots.empty()) {
+        step.Tail = std::move(now);
+        // A whole tape's vector may have grown since the step was recorded.
+        step.Tail.shrink_to_fit();
+    }
     state_.CurrentIndex = static_cast<int>(state_.Entries.size()) - 1;
     std::swap(step.EditingX, state_.EditingX);
     std::swap(step.MemoryEntry, state_.MemoryEntry);
@@ -86,7 +108,8 @@ void CalcEngine::Exchange(HistoryStep& step) {
     std::swap(step.MemoryTip, state_.MemoryTip);
     std::swap(step.Document, document_);
     std::swap(step.ShownFresh, shownFresh_);
-    unchangedBelow_ = std::min(unchangedBelow_, step.From);
+    if (step.Slots.empty())
+        unchangedBelow_ = std::min(unchangedBelow_, step.From);
     // Shown again as it was: a solution that was on the screen in its five lines is fresh for
     // this showing, which clears the mark again.
     Current().Solution = shownFresh_;

@@ -50,7 +50,7 @@ bool Document::Modified() const {
 
 void Document::Show(const CalcState& state, const ShowParts& parts) {
     if (parts.Tape) {
-        text_.Update(state.Entries, shownOnce_ ? parts.TapeFrom : 0);
+        text_.Update(state.Entries, shownOnce_ ? parts.TapeFrom : 0, parts.TapeOnly);
         shownOnce_ = true;
     }
     Q_EMIT Shown(parts);

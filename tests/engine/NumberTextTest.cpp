@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace quorvane {
 namespace {
@@ -97,6 +102,67 @@ TEST(DoubleToText, WritesAtMostFifteenSignificantDigits) {
     for (const auto& [value, text] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(DoubleToText(value), text);
+    }
+}
+
+// The digits as the library rounds them, written in the text form: the oracle of the quicker
+// rounding by integers that values of ordinary size take.
+std::string LibraryText(double value) {
+    char buffer[40];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                   std::chars_format::scientific, 14);
+    std::string sci(buffer, end);
+    const std::size_t e = sci.find('e');
+    std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
+    int exponent = std::stoi(sci.substr(e + 1));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string out = value < 0 ? "-" : "";
+    if (exponent >= 15 || exponent < -4) {
+        out += digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" +
+               (exponent < 0 ? "-" : "+") + (std::abs(exponent) < 10 ? "0" : "") +
+               std::to_string(std::abs(exponent));
+    } else if (exponent >= 0) {
+        const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+        out += digits.size() <= whole ? digits + std::string(whole - digits.size(), '0')
+                                      : digits.substr(0, whole) + "." + digits.substr(whole);
+    } else {
+        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    return out;
+}
+
+TEST(DoubleToText, AgreesWithTheLibrarysRoundingEverywhere) {
+    std::mt19937_64 random(20261213);
+    std::vector<double> values = {1e-5,
+                                  9.99999999999999e-6,
+                                  1e15,
+                                  999999999999999.5,
+                                  99999.99999999995,
+                                  0.1,
+                                  1.0 / 3,
+                                  2.0 / 3,
+                                  123456789012345.6,
+                                  5e-324,
+                                  1.7976931348623157e308};
+    for (int i = 0; i < 200000; ++i) {
+        // Any bit pattern, and values near powers of ten and of decimal texts.
+        double any;
+        const std::uint64_t bits = random();
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values.push_back(any);
+        const double power = std::pow(10.0, static_cast<int>(random() % 30) - 10);
+        values.push_back(std::nextafter(power, (random() & 1) ? 0.0 : 1e300));
+        values.push_back(static_cast<double>(random() % 1000000000000000ULL) /
+                         std::pow(10.0, static_cast<int>(random() % 20)));
+    }
+    for (double v : values) {
+        for (double value : {v, -v}) {
+            if (value == 0.0)
+                continue;
+            ASSERT_EQ(DoubleToText(value), LibraryText(value)) << std::hexfloat << value;
+        }
     }
 }
 

@@ -9,7 +9,7 @@ namespace quorvane::testing {
 void FakeWindow::Show(const CalcState& state, const ShowParts& parts) {
     ++Shows;
     if (parts.Tape) {
-        tape_.Update(state.Entries, parts.TapeFrom);
+        tape_.Update(state.Entries, parts.TapeFrom, parts.TapeOnly);
         TapeText = tape_.Text();
         Caret = TapeText.size();
         ++Refreshes;

@@ -117,6 +117,8 @@ private:
     public:
         explicit Step(CalcEngine& engine);
         Step(CalcEngine& engine, std::size_t from);
+        // A step that changes the entries at `slots` (ascending) alone.
+        Step(CalcEngine& engine, std::vector<std::size_t> slots);
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
         ~Step();
@@ -125,6 +127,7 @@ private:
         CalcEngine& engine_;
     };
     void BeginStep(std::size_t from);
+    void BeginStep(std::vector<std::size_t> slots);
     void EndStep();
     // Puts `entries` in place of the tape, keeping the old one for the open step.
     void ReplaceTape(std::vector<CalcEntry>&& entries);
@@ -136,6 +139,8 @@ private:
     // Entries below this index are as the view last showed them: the keys only change the
     // current (last) entry, append after it or take it off.
     std::size_t unchangedBelow_ = 0;
+    // Entries changed where the rest of the tape was not, for the next showing of the tape.
+    std::vector<std::size_t> patched_;
     History history_;
     std::optional<HistoryStep> pending_;
     // The tape on the screen ends with a fresh solution shown as such.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvane {
 
@@ -13,8 +14,11 @@ namespace quorvane {
 struct ShowParts {
     bool Tape = false;        // the tape box, caret at the end
     std::size_t TapeFrom = 0; // entries below this are as they were at the last tape update
-    bool Status = false;      // the status line
-    bool Memory = false;      // the memory indicator and its tooltip
+    // When set: of the entries from TapeFrom on, only these (ascending) and the last one may
+    // have changed, and the tape's length has not.
+    const std::vector<std::size_t>* TapeOnly = nullptr;
+    bool Status = false; // the status line
+    bool Memory = false; // the memory indicator and its tooltip
 };
 
 // The one way out of the engine: the main window implements it, the tests fake it. The engine

@@ -16,6 +16,10 @@ namespace quorvane {
 struct HistoryStep {
     std::size_t From = 0;
     std::vector<CalcEntry> Tail; // Entries[From...] of the other side
+    // When not empty, the step changed these entries alone (ascending, the first is From) and
+    // not the tape's length: Tail[i] is the other side's entry at Slots[i]. A correction of an
+    // early entry changes it and a few solutions, not the whole tape after it.
+    std::vector<std::size_t> Slots;
     bool EditingX = false;
     CalcEntry MemoryEntry;
     bool MemoryIndicator = false;
@@ -67,6 +71,9 @@ public:
     static std::size_t SideBytes(std::span<const CalcEntry> tail, const CalcEntry& memory);
     static std::size_t EntryBytes(const CalcEntry& entry);
     static std::size_t StepBytes(const HistoryStep& step);
+    // What the side in force holds of a step that changed the entries at `slots` alone.
+    static std::size_t SlotsBytes(std::span<const CalcEntry> entries,
+                                  std::span<const std::size_t> slots, const CalcEntry& memory);
 
 private:
     std::deque<HistoryStep> steps_;
