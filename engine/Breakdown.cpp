@@ -6,7 +6,9 @@
 #include "SwingTracks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace quorvane {
 namespace {
@@ -17,6 +19,32 @@ bool Same(const Bounds& a, const Bounds& b) {
 
 double Width(const Bounds& b) {
     return b.High - b.Low;
+}
+
+// The number text that reads back as exactly this finite value: its shortest decimal, which may
+// have up to 17 significant digits.
+std::string ExactNumberText(double value) {
+    if (value == 0.0)
+        return "0";
+    char buffer[40];
+    char* end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    std::string text = "0" + std::string(buffer, end);
+    std::replace(text.begin(), text.end(), 'e', 'E');
+    return text;
+}
+
+// The middle of [low, high] as a number text inside it. Written to 15 significant digits, as
+// every computed number is, unless that rounding would carry it out of the range (a bound of
+// more than 15 digits, or a subnormal one): then the middle exactly. A pinned number outside
+// its own range could make a solution wider, which range arithmetic otherwise never does.
+std::string MiddleText(double low, double high) {
+    const double middle = std::clamp(0.5 * low + 0.5 * high, low, high);
+    std::string text = ComputedNumberText(middle);
+    const NumberValue rounded = WholeTextValue(text);
+    if (rounded.Ok() && rounded.Value >= low && rounded.Value <= high)
+        return text;
+    return ExactNumberText(middle);
 }
 
 } // namespace
@@ -51,7 +79,7 @@ CalcEntry PinnedEntry(const CalcEntry& entry) {
         NumberValue x = WholeTextValue(entry.XText);
         NumberValue y = WholeTextValue(entry.YText);
         if (x.Ok() && y.Ok())
-            pinned.XText = ComputedNumberText(0.5 * x.Value + 0.5 * y.Value);
+            pinned.XText = MiddleText(std::min(x.Value, y.Value), std::max(x.Value, y.Value));
     }
     pinned.Exactly = true;
     pinned.Between = false;

@@ -348,10 +348,12 @@ struct Active {
     std::uint32_t Map = 0; // the group's map then, in Group::Maps
 };
 
-// A group's map x -> Product * x + Shift at some moment.
+// A group's map x -> Product * x + Shift at some moment, and how many exact steps the group
+// had taken then.
 struct Map {
     Decimal Product;
     Decimal Shift;
+    std::uint32_t StepsTaken = 0;
 };
 
 // Bounds grouped as they join by their decimal places, sign and, for values with nearly 15
@@ -363,6 +365,7 @@ struct Group {
     int Sign = 0;
     int Digits = 0;
     InPlay Shared;
+    std::uint32_t StepsTaken = 0; // exact steps since the group last emptied
     std::vector<Active> Bounds;
     std::vector<Map> Maps; // the maps bounds joined at, each kept once
 };
@@ -415,17 +418,19 @@ std::vector<std::optional<Bounds>> FollowTracks(const std::vector<CertainStep>& 
             return group.Places == places && group.Sign == sign && group.Digits == digits;
         });
         if (g == groups.end())
-            g = groups.insert(groups.end(), Group{places, sign, digits, {}, {}, {}});
+            g = groups.insert(groups.end(), Group{places, sign, digits, {}, 0, {}, {}});
         if (g->Bounds.empty()) {
             g->Shared = {{value, value}, places, {1, 0}, {}};
+            g->StepsTaken = 0;
             g->Maps.clear();
         }
         const auto same = [](const Decimal& x, const Decimal& y) {
             return x.Mantissa == y.Mantissa && x.Exponent == y.Exponent;
         };
-        if (g->Maps.empty() || !same(g->Maps.back().Product, g->Shared.Product) ||
+        if (g->Maps.empty() || g->Maps.back().StepsTaken != g->StepsTaken ||
+            !same(g->Maps.back().Product, g->Shared.Product) ||
             !same(g->Maps.back().Shift, g->Shared.Shift))
-            g->Maps.push_back({g->Shared.Product, g->Shared.Shift});
+            g->Maps.push_back({g->Shared.Product, g->Shared.Shift, g->StepsTaken});
         // A shortest decimal has at most 17 digits: it fits 64 bits.
         const Active a{bound, value, static_cast<std::int64_t>(start.Mantissa), start.Exponent,
                        static_cast<std::uint32_t>(g->Maps.size() - 1)};
@@ -437,18 +442,21 @@ std::vector<std::optional<Bounds>> FollowTracks(const std::vector<CertainStep>& 
     // A bound now, as the plain fold has it: the group's map since the bound joined, applied to
     // its value then, Start * P / P0 + (Shift - Shift0 * P / P0).
     auto valueAt = [&](const Group& g, const Active& a, double& value) {
+        const Map& then = g.Maps[a.Map];
+        if (then.StepsTaken == g.StepsTaken) {
+            value = a.Value; // no step since it joined: as it was, whatever its digits
+            return true;
+        }
+        // At least one step rounded it, so the nearest double to the exact decimal: the same
+        // where the map is the identity (a step of + 0 or * 1), except that it turns -0 into 0
+        // as that rounding does.
         Decimal factor;
         Decimal scaled;
         Decimal shift;
         Decimal d;
-        const Map& then = g.Maps[a.Map];
         if (!Quotient(g.Shared.Product, then.Product, factor) ||
             !Multiply(factor, then.Shift, shift) || !Add(g.Shared.Shift, Negated(shift), shift))
             return false;
-        if (factor.Mantissa == 1 && factor.Exponent == 0 && shift.Mantissa == 0) {
-            value = a.Value; // nothing since it joined: as it was, whatever its digits
-            return true;
-        }
         return Multiply(factor, {a.Mantissa, a.Exponent}, scaled) && Add(scaled, shift, d) &&
                ToDouble(d, value);
     };
@@ -504,6 +512,7 @@ std::vector<std::optional<Bounds>> FollowTracks(const std::vector<CertainStep>& 
             InPlay after;
             if (ExactStep(step, rule, g.Shared, after)) {
                 g.Shared = after;
+                ++g.StepsTaken;
                 continue;
             }
             // Fold this step plainly for the group's bounds; they join again from its results.
