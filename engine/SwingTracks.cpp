@@ -263,8 +263,13 @@ struct GroupKey {
 // coming near zero, make their own group fold plainly where it is needed, and leave the rest
 // exact.
 //
-// What it buys, measured with bench_engine at 16,384 numbers against one group for every
-// value (same machine, alternating runs): see the figures at FollowTracks below.
+// What it buys is exactness, not time. Measured with bench_engine at 16,384 numbers, one group
+// for every value against these groups in alternating runs: WidestFirst (53-74 against 62-78 ms
+// of CPU) and RoundingEverywhere (64-81 against 65-80 ms) take the same time and follow the same
+// swings, but BM_BreakdownReady follows only 14,186 of its 19,660 swings exactly at once
+// instead of all of them; the other 5,474 would be estimates until settled. Grouping by sign
+// alone also gives 14,186: the decimal places are what keep values of many places (quotients that
+// do not end) from holding back the rest.
 struct Group {
     GroupKey Key;
     GroupState State;
