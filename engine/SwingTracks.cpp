@@ -49,7 +49,7 @@ constexpr double UnitRoundoff = 0x1p-53; // u
 // Half a unit of the 15th digit, as a share of |r|: the most error rounding to 15 digits
 // forgives.
 constexpr double DigitsMargin = 0.5e-15;
-// (1 + u)(1 + u) - 1 on a like-signed sum: 2u + u^2 = 2.22e-16, padded by 3.5%.
+// (1 + u)(1 + u) - 1 on a like-signed sum: 2u + u^2 = 2.22e-16, padded by 3.6%.
 constexpr double LikeSignSumError = 2.3e-16;
 // Three roundings on a product or quotient: 3u + 3u^2 + u^3 = 3.33e-16, padded by 5%.
 constexpr double ProductError = 3.5e-16;
