@@ -57,10 +57,10 @@ std::string ExactNumberText(double value) {
 // its own range could make a solution wider, which range arithmetic otherwise never does.
 std::string MiddleText(double low, double high) {
     const double middle = std::clamp(0.5 * low + 0.5 * high, low, high);
-    std::string text = ComputedNumberText(middle);
-    const NumberValue rounded = WholeTextValue(text);
+    // RoundedValue is what that text reads back as, without writing it.
+    const NumberValue rounded = RoundedValue(middle);
     if (rounded.Ok() && rounded.Value >= low && rounded.Value <= high)
-        return text;
+        return ComputedNumberText(middle);
     return ExactNumberText(middle);
 }
 
