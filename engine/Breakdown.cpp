@@ -6,7 +6,10 @@
 #include "SwingTracks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace quorvane {
 namespace {
@@ -17,6 +20,48 @@ bool Same(const Bounds& a, const Bounds& b) {
 
 double Width(const Bounds& b) {
     return b.High - b.Low;
+}
+
+// A certain step x op c as x * m + t, without its rounding (NaN where it is no such map).
+std::pair<double, double> AffineStep(char op, double c) {
+    switch (op) {
+    case '+':
+        return {1.0, c};
+    case '-':
+        return {1.0, -c};
+    case '*':
+        return {c, 0.0};
+    case '/':
+        return {c == 0.0 ? NAN : 1.0 / c, 0.0};
+    default:
+        return {NAN, 0.0};
+    }
+}
+
+// The number text that reads back as exactly this finite value: its shortest decimal, which may
+// have up to 17 significant digits.
+std::string ExactNumberText(double value) {
+    if (value == 0.0)
+        return "0";
+    char buffer[40];
+    char* end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    std::string text = "0" + std::string(buffer, end);
+    std::replace(text.begin(), text.end(), 'e', 'E');
+    return text;
+}
+
+// The middle of [low, high] as a number text inside it. Written to 15 significant digits, as
+// every computed number is, unless that rounding would carry it out of the range (a bound of
+// more than 15 digits, or a subnormal one): then the middle exactly. A pinned number outside
+// its own range could make a solution wider, which range arithmetic otherwise never does.
+std::string MiddleText(double low, double high) {
+    const double middle = std::clamp(0.5 * low + 0.5 * high, low, high);
+    // RoundedValue is what that text reads back as, without writing it.
+    const NumberValue rounded = RoundedValue(middle);
+    if (rounded.Ok() && rounded.Value >= low && rounded.Value <= high)
+        return ComputedNumberText(middle);
+    return ExactNumberText(middle);
 }
 
 } // namespace
@@ -51,7 +96,7 @@ CalcEntry PinnedEntry(const CalcEntry& entry) {
         NumberValue x = WholeTextValue(entry.XText);
         NumberValue y = WholeTextValue(entry.YText);
         if (x.Ok() && y.Ok())
-            pinned.XText = ComputedNumberText(0.5 * x.Value + 0.5 * y.Value);
+            pinned.XText = MiddleText(std::min(x.Value, y.Value), std::max(x.Value, y.Value));
     }
     pinned.Exactly = true;
     pinned.Between = false;
@@ -78,6 +123,30 @@ CombineOutcome SolvePinned(const std::vector<CalcEntry>& entries, const RangeCal
 RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalculation calc,
                                std::size_t settleNow)
     : calc_(std::move(calc)) {
+    ReadSteps(entries);
+    FoldPrefixes();
+    items_.reserve(calc_.Items.size());
+    for (int entry : calc_.Items) {
+        ItemFigures item;
+        item.Entry = entry;
+        items_.push_back(item);
+    }
+    unsettled_ = items_.size();
+
+    // Every swing as the plain solve gives it, all of them where the steps stay exact decimal
+    // arithmetic; the rest estimated, to be settled later.
+    std::vector<std::optional<Bounds>> starts(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (Bounds start; SwingStart(PlaceOf(items_[i].Entry), start))
+            starts[i] = start;
+    }
+    FollowSwings(starts);
+    EstimateSwings(starts);
+    Sort();
+    Settle(settleNow);
+}
+
+void RangeBreakdown::ReadSteps(const std::vector<CalcEntry>& entries) {
     const int count = (calc_.Equals - calc_.Start + 1) / 2; // numbers
     steps_.resize(static_cast<std::size_t>(count));
     for (int j = 0; j < count; ++j) {
@@ -92,11 +161,13 @@ RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalcu
             EntryBounds(PinnedEntry(number), step.PinnedNumber) != CombineFailure::None)
             ok_ = false;
     }
+}
 
+void RangeBreakdown::FoldPrefixes() {
     plain_.resize(steps_.size());
     pinned_.resize(steps_.size());
     pinnedOk_.assign(steps_.size(), false);
-    if (ok_ && count > 0) {
+    if (ok_ && !steps_.empty()) {
         plain_[0] = steps_[0].Number;
         pinned_[0] = steps_[0].PinnedNumber;
         pinnedOk_[0] = true;
@@ -110,76 +181,46 @@ RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalcu
                 CombineRounded(pinned_[j], s.Op, true, s.PinnedNumber) == CombineFailure::None;
         }
     }
-    ok_ = ok_ && count > 0;
+    ok_ = ok_ && !steps_.empty();
     if (ok_)
         solution_ = plain_.back();
+}
 
-    items_.reserve(calc_.Items.size());
-    for (int entry : calc_.Items) {
-        ItemFigures item;
-        item.Entry = entry;
-        items_.push_back(item);
-    }
-    unsettled_ = items_.size();
-
-    // Every swing as the plain solve gives it, all of them where the steps stay exact decimal
-    // arithmetic.
-    std::vector<std::optional<Bounds>> starts(items_.size());
+void RangeBreakdown::FollowSwings(const std::vector<std::optional<Bounds>>& starts) {
+    if (!ok_ || !pinnedOk_.back())
+        return;
+    std::vector<swing::CertainStep> certain(steps_.size());
+    for (std::size_t j = 1; j < steps_.size(); ++j)
+        certain[j] = {steps_[j].Op, steps_[j].PinnedNumber.Low};
+    std::vector<swing::Track> tracks;
+    std::vector<std::size_t> tracked; // the item of each track
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (Bounds start; SwingStart(PlaceOf(items_[i].Entry), start))
-            starts[i] = start;
-    }
-    if (ok_ && pinnedOk_.back()) {
-        std::vector<swing::CertainStep> certain(steps_.size());
-        for (std::size_t j = 1; j < steps_.size(); ++j)
-            certain[j] = {steps_[j].Op, steps_[j].PinnedNumber.Low};
-        std::vector<swing::Track> tracks;
-        std::vector<std::size_t> tracked; // the item of each track
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (starts[i]) {
-                tracks.push_back({static_cast<int>(PlaceOf(items_[i].Entry).Step), *starts[i]});
-                tracked.push_back(i);
-            }
-        }
-        const std::vector<std::optional<Bounds>> swings = swing::FollowTracks(
-            certain, tracks, PlainStepsPerItem * tracks.size() + PlainStepsAtLeast);
-        for (std::size_t t = 0; t < tracks.size(); ++t) {
-            if (swings[t]) {
-                items_[tracked[t]].Swing = *swings[t];
-                items_[tracked[t]].SwingExact = true;
-            }
+        if (starts[i]) {
+            tracks.push_back({static_cast<int>(PlaceOf(items_[i].Entry).Step), *starts[i]});
+            tracked.push_back(i);
         }
     }
+    const std::vector<std::optional<Bounds>> swings =
+        swing::FollowTracks(certain, tracks, PlainStepsPerItem * tracks.size() + PlainStepsAtLeast);
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        if (swings[t]) {
+            items_[tracked[t]].Swing = *swings[t];
+            items_[tracked[t]].SwingExact = true;
+        }
+    }
+}
 
-    // The rest are estimated, to be settled later: with every other item certain, the steps
-    // after an item are x + c, x - c, x * c or x / c with exact c, an affine map composed once
-    // from the end, applied without the rounding of the steps in between.
+void RangeBreakdown::EstimateSwings(const std::vector<std::optional<Bounds>>& starts) {
+    if (std::all_of(items_.begin(), items_.end(),
+                    [](const ItemFigures& i) { return i.SwingExact; }))
+        return;
+    // With every other item certain, the steps after an item are x + c, x - c, x * c or x / c
+    // with exact c, an affine map composed once from the end, applied without the rounding of
+    // the steps in between.
     std::vector<double> scale(steps_.size(), 1.0);
     std::vector<double> shift(steps_.size(), 0.0);
-    const bool someEstimated = std::any_of(items_.begin(), items_.end(),
-                                           [](const ItemFigures& i) { return !i.SwingExact; });
-    for (std::size_t j = steps_.size(); someEstimated && j-- > 1;) {
-        const Step& s = steps_[j];
-        const double c = s.PinnedNumber.Low;
-        double m = 1.0;
-        double t = 0.0;
-        switch (s.Op) {
-        case '+':
-            t = c;
-            break;
-        case '-':
-            t = -c;
-            break;
-        case '*':
-            m = c;
-            break;
-        case '/':
-            m = c == 0.0 ? NAN : 1.0 / c;
-            break;
-        default:
-            m = NAN;
-            break;
-        }
+    for (std::size_t j = steps_.size(); j-- > 1;) {
+        const auto [m, t] = AffineStep(steps_[j].Op, steps_[j].PinnedNumber.Low);
         scale[j - 1] = scale[j] * m;
         shift[j - 1] = scale[j] * t + shift[j];
     }
@@ -196,11 +237,10 @@ RangeBreakdown::RangeBreakdown(const std::vector<CalcEntry>& entries, RangeCalcu
                 continue;
             }
         }
+        // No estimate: settled now.
         SettleItem(item);
         --unsettled_;
     }
-    Sort();
-    Settle(settleNow);
 }
 
 RangeBreakdown::Place RangeBreakdown::PlaceOf(int entry) const {

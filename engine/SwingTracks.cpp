@@ -1,240 +1,196 @@
 #include "SwingTracks.h"
 
-#include "engine/NumberText.h"
-
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
-#include <string_view>
 #include <utility>
 
 namespace quorvane::swing {
+
+// Lemma (an exact step). A certain step computes v = fl(x op c), the double operation, and then
+// rounds v to 15 significant digits and reads that back: round15(v). Let x and c be the doubles
+// nearest to decimals X and C, and r = X op C exactly (for "/", X times 1/C, which must end).
+// If
+//   (N) X and C are zero or normal doubles' decimals, so |x - X| <= u|X| and |c - C| <= u|C|,
+//       u = 2^-53;
+//   (P) r has at most P decimal places and |r| < 10^(15 - P), so r has at most 15 significant
+//       digits;
+//   (E) |v - r| < DigitsMargin * |r|, under half a unit of r's 15th digit (also just below a
+//       power of ten, where the 15-digit decimals are ten times finer),
+// then round15(v) = r: the step gives the double nearest to the exact decimal result, and a run
+// of such steps is exact decimal arithmetic x -> P * x + S, which composes.
+//
+// ExactStep shows the conditions once for every value of a group, on the group's hull:
+//   (N) `OperandsNormal`: a decimal of at most NormalPlaces places that is not zero is at least
+//       1E-307, above the subnormal doubles. Only X and C need it: r has at most 15 places by (P).
+//   (P) `PlacesAfter` gives P, which bounds the places of every value's r: places add under * and
+//       /, take the larger under + and -. `FitsFifteenDigits` checks the largest |r| of the hull
+//       against 10^(15 - P).
+//   (E) `RoundingError`: the double operation's error, each a multiple of u with the padding
+//       stated at its constant. For * and / and for a sum of like signs it is always under
+//       DigitsMargin |r|; for a sum that cancels, the operands' own errors u(|X| + |C|) can be
+//       large beside r, and the check is made at the end of the hull nearest zero, where the
+//       error relative to |r| is largest (with c fixed, (|x| + |c| + |r|) / |r| falls as |r|
+//       grows). A hull whose results reach zero is never exact.
+// Every value the step computes lies in CombineBounds of the hull (correct rounding is
+// monotone), and round15 moves it by at most HullRoundingPad of itself, so the widened hull
+// holds every value after the step without rounding the hull itself.
+//
+// What the follower then relies on: every value of a group is within its hull and has at most
+// MostPlaces places; `ComposeMap` keeps P and S exact, with |P| < 10^17 so that P / P0 times a
+// 17-digit mantissa still fits 128 bits when a value is worked out at the end.
+
 namespace {
 
-using Wide = __int128;
+constexpr double UnitRoundoff = 0x1p-53; // u
 
-// A decimal Mantissa * 10^Exponent, held exactly, without trailing zeros in the mantissa.
-struct Decimal {
-    Wide Mantissa = 0;
-    int Exponent = 0;
-};
+// Half a unit of the 15th digit, as a share of |r|: the most error rounding to 15 digits
+// forgives.
+constexpr double DigitsMargin = 0.5e-15;
+// (1 + u)(1 + u) - 1 on a like-signed sum: 2u + u^2 = 2.22e-16, padded by 3.6%.
+constexpr double LikeSignSumError = 2.3e-16;
+// Three roundings on a product or quotient: 3u + 3u^2 + u^3 = 3.33e-16, padded by 5%.
+constexpr double ProductError = 3.5e-16;
+// A cancelling sum is within u(|X| + |C|) + u|x + c| <= u(1 + u)(|X| + |C| + |r|); the factor
+// u(1 + u) = 1.11e-16 is padded by 8% to cover |x| standing in for |X|.
+constexpr double CancellingSumError = 1.2e-16;
+// DigitsMargin less 10%, against the lower bound of |r| at the hull's end nearest zero.
+constexpr double CancellingMargin = 0.45e-15;
+// round15 moves a value by at most 5e-15 of itself and reading it back by u more: 5.11e-15,
+// padded by 17%.
+constexpr double HullRoundingPad = 6e-15;
+// (1 + 9u) on the magnitude check, for the roundings of the check's own arithmetic.
+constexpr double MagnitudeCheckPad = 1e-15;
+// std::pow(10, n) is within a few units in the last place of 10^n; 1e-14 is about 90u.
+constexpr double PowerOfTenPad = 1e-14;
+// A decimal that is not zero and has at most this many places is at least 1E-307, above the
+// subnormal doubles (below 2.2E-308), where the error is no longer relative.
+constexpr int NormalPlaces = 307;
+// The largest |P| of a group's map, so that values can be worked out at the end in 128 bits.
+constexpr int ProductDigitsMax = 17;
 
-// Zero has no decimal places to add; this keeps it out of every maximum.
-constexpr int NoPlaces = -100000;
+static_assert(LikeSignSumError >= 2 * UnitRoundoff + UnitRoundoff * UnitRoundoff &&
+              LikeSignSumError < DigitsMargin);
+static_assert(ProductError >= 3 * UnitRoundoff * (1 + UnitRoundoff) * (1 + UnitRoundoff) &&
+              ProductError < DigitsMargin);
+static_assert(CancellingSumError >= UnitRoundoff * (1 + UnitRoundoff));
+static_assert(CancellingMargin < DigitsMargin);
+static_assert(HullRoundingPad >= 5e-15 + UnitRoundoff);
 
-constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// 10^n for n from 0 to 38, all that a Wide holds.
-Wide WideTen(int n) {
-    static const auto powers = [] {
-        std::array<Wide, 39> p{};
-        p[0] = 1;
-        for (std::size_t i = 1; i < p.size(); ++i)
-            p[i] = p[i - 1] * 10;
-        return p;
-    }();
-    return powers[static_cast<std::size_t>(n)];
+// Condition (N) for the values of the group and the step's number.
+bool OperandsNormal(const StepRule& rule, const GroupState& before) {
+    const auto normal = [](const std::optional<int>& places) {
+        return !places || *places <= NormalPlaces;
+    };
+    return rule.Usable && normal(before.MostPlaces) && normal(Places(rule.Number));
 }
 
-Wide Magnitude(Wide m) {
-    return m < 0 ? -m : m;
+bool Additive(char op) {
+    return op == '+' || op == '-';
 }
 
-void Normalize(Decimal& d) {
-    if (d.Mantissa == 0) {
-        d.Exponent = 0;
-        return;
+// The most places any value's exact result can have; none where every one is zero.
+std::optional<int> PlacesAfter(const CertainStep& step, const StepRule& rule,
+                               const GroupState& before) {
+    if (Additive(step.Op)) {
+        if (!before.MostPlaces || !rule.NumberPlaces)
+            return before.MostPlaces ? before.MostPlaces : rule.NumberPlaces;
+        return std::max(*before.MostPlaces, *rule.NumberPlaces);
     }
-    // Most mantissas fit 64 bits, where dividing is far cheaper.
-    while (d.Mantissa % 10 == 0 && (d.Mantissa > INT64_MAX || d.Mantissa < -INT64_MAX)) {
-        d.Mantissa /= 10;
-        ++d.Exponent;
-    }
-    if (d.Mantissa <= INT64_MAX && d.Mantissa >= -INT64_MAX) {
-        auto m = static_cast<std::int64_t>(d.Mantissa);
-        while (m % 10 == 0) {
-            m /= 10;
-            ++d.Exponent;
-        }
-        d.Mantissa = m;
-    }
+    if (!before.MostPlaces)
+        return std::nullopt;
+    return *before.MostPlaces + rule.AddedPlaces;
 }
 
-// Decimal places (negative for a multiple of ten).
-int Places(const Decimal& d) {
-    return d.Mantissa == 0 ? NoPlaces : -d.Exponent;
+// Condition (E): a bound on |v - r| over the hull, for the magnitude check, or nothing where a
+// cancelling sum could miss r's 15 digits.
+std::optional<double> RoundingError(const CertainStep& step, const GroupState& before,
+                                    const Bounds& computed, double largestOut) {
+    if (!Additive(step.Op))
+        return ProductError * largestOut;
+    const double addend = step.Op == '+' ? step.Number : -step.Number;
+    const bool sameSign =
+        (before.Hull.Low >= 0.0 && addend >= 0.0) || (before.Hull.High <= 0.0 && addend <= 0.0);
+    if (sameSign)
+        return LikeSignSumError * largestOut;
+    if (!(computed.Low > 0.0 || computed.High < 0.0))
+        return std::nullopt;
+    const bool positive = computed.Low > 0.0;
+    const double nearest = positive ? computed.Low : -computed.High;
+    const double x = positive ? before.Hull.Low : before.Hull.High;
+    const double worst = CancellingSumError * (std::fabs(x) + std::fabs(addend) + nearest);
+    if (!(worst < CancellingMargin * (nearest - worst)))
+        return std::nullopt;
+    return DigitsMargin * largestOut;
 }
 
-// The shortest decimal that reads back as the value: the value is the double nearest to it.
-bool FromDouble(double value, Decimal& d) {
-    if (!std::isfinite(value))
-        return false;
-    d = {};
-    if (value == 0.0)
-        return true;
-    char buffer[40];
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    if (ec != std::errc())
-        return false;
-    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-    const std::size_t e = text.find('e');
-    std::int64_t mantissa = 0;
-    int digits = 0;
-    for (char c : text.substr(0, e)) {
-        if (c >= '0' && c <= '9') {
-            mantissa = mantissa * 10 + (c - '0');
-            ++digits;
-        }
-    }
-    std::string_view exponentText = text.substr(e + 1);
-    if (exponentText.starts_with('+'))
-        exponentText.remove_prefix(1);
-    int exponent = 0;
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-    d.Mantissa = text.front() == '-' ? -mantissa : mantissa;
-    d.Exponent = exponent - (digits - 1);
-    Normalize(d);
-    return true;
-}
-
-// The double nearest to a decimal of at most 15 significant digits, as reading its text gives.
-bool ToDouble(Decimal d, double& out) {
-    Normalize(d);
-    if (Magnitude(d.Mantissa) >= WideTen(15))
-        return false;
-    const auto mantissa = static_cast<std::int64_t>(d.Mantissa);
-    if (d.Exponent >= 0 && d.Exponent <= 22) {
-        // Both factors are exact doubles, so one rounding: the nearest double.
-        out = static_cast<double>(mantissa) * Tens[d.Exponent];
-    } else if (d.Exponent < 0 && d.Exponent >= -22) {
-        out = static_cast<double>(mantissa) / Tens[-d.Exponent];
-    } else {
-        char buffer[48];
-        char* end = std::to_chars(buffer, buffer + 24, mantissa).ptr;
-        *end++ = 'e';
-        end = std::to_chars(end, buffer + sizeof buffer, d.Exponent).ptr;
-        if (std::from_chars(buffer, end, out).ec != std::errc())
+// Condition (P): every r, at most `largestOut + error` in magnitude, is below 10^(15 - places).
+bool FitsFifteenDigits(const std::optional<int>& places, double largestOut, double error) {
+    double limit = std::numeric_limits<double>::max();
+    if (places) {
+        const int room = 15 - *places;
+        if (room < 0)
             return false;
+        // Beyond 10^22 a power of ten is no double; a hair less than the nearest one will do.
+        if (room <= 22)
+            limit = DoubleTens[room];
+        else if (room <= 308)
+            limit = std::pow(10.0, room) * (1.0 - PowerOfTenPad);
     }
-    return std::isfinite(out);
+    return (largestOut + error) * (1.0 + MagnitudeCheckPad) < limit;
 }
 
-bool Multiply(const Decimal& a, const Decimal& b, Decimal& out) {
-    Wide m = 0;
-    if (__builtin_mul_overflow(a.Mantissa, b.Mantissa, &m))
-        return false;
-    out = {m, a.Exponent + b.Exponent};
-    Normalize(out);
-    return true;
-}
-
-bool Add(Decimal a, Decimal b, Decimal& out) {
-    if (a.Mantissa == 0 || b.Mantissa == 0) {
-        out = a.Mantissa == 0 ? b : a;
+// The group's map after the step, kept exact and small enough to apply at the end.
+bool ComposeMap(const CertainStep& step, const StepRule& rule, const GroupState& before,
+                GroupState& after) {
+    if (Additive(step.Op)) {
+        after.Product = before.Product;
+        const auto shift = Add(before.Shift, step.Op == '+' ? rule.Number : Negated(rule.Number));
+        if (!shift)
+            return false;
+        after.Shift = *shift;
         return true;
     }
-    if (a.Exponent < b.Exponent)
-        std::swap(a, b);
-    const int shift = a.Exponent - b.Exponent;
-    Wide scaled = 0;
-    Wide sum = 0;
-    if (shift > 38 || __builtin_mul_overflow(a.Mantissa, WideTen(shift), &scaled) ||
-        __builtin_add_overflow(scaled, b.Mantissa, &sum))
+    const auto product = Multiply(before.Product, rule.Multiplier);
+    if (!product || Magnitude(product->Mantissa) >= WideTen(ProductDigitsMax))
         return false;
-    out = {sum, b.Exponent};
-    Normalize(out);
+    const auto shift = Multiply(before.Shift, rule.Multiplier);
+    if (!shift)
+        return false;
+    after.Product = *product;
+    after.Shift = *shift;
     return true;
 }
 
-Decimal Negated(Decimal d) {
-    d.Mantissa = -d.Mantissa;
-    return d;
-}
-
-// num / den, where that is a decimal that ends within 20 more places (false otherwise; the
-// bound it was for is then folded plainly instead).
-bool Quotient(const Decimal& num, const Decimal& den, Decimal& out) {
-    if (den.Mantissa == 0)
-        return false;
-    for (int t = 0; t <= 20; ++t) {
-        Wide scaled = 0;
-        if (__builtin_mul_overflow(num.Mantissa, WideTen(t), &scaled))
-            return false;
-        if (scaled % den.Mantissa == 0) {
-            out = {scaled / den.Mantissa, num.Exponent - t - den.Exponent};
-            Normalize(out);
-            return true;
-        }
-    }
-    return false;
-}
-
-// 1 / d where that decimal ends: d is 2^a or 5^b times a power of ten.
-bool Reciprocal(const Decimal& d, Decimal& out) {
-    Wide m = Magnitude(d.Mantissa);
-    if (m == 0)
-        return false;
-    int twos = 0;
-    int fives = 0;
-    while (m % 2 == 0) {
-        m /= 2;
-        ++twos;
-    }
-    while (m % 5 == 0) {
-        m /= 5;
-        ++fives;
-    }
-    if (m != 1 || twos > 50)
-        return false;
-    // 1 / (2^a 5^b) = 5^a 2^b / 10^(a + b).
-    Wide r = 1;
-    for (int i = 0; i < twos; ++i)
-        r *= 5;
-    for (int i = 0; i < fives; ++i)
-        r *= 2;
-    out = {d.Mantissa < 0 ? -r : r, -(twos + fives) - d.Exponent};
-    Normalize(out);
-    return true;
-}
-
-// What a certain step does to a value as a decimal map: + and - add the number, and may add
-// its decimal places; * and / multiply by the number or its reciprocal, which must be a decimal
-// that ends, and add that one's places.
-struct StepRule {
-    bool Usable = false;
-    Decimal Number;
-    Decimal Multiplier{1, 0};
-    int AddedPlaces = 0;         // for * and /
-    int NumberPlaces = NoPlaces; // for + and -
-};
+} // namespace
 
 StepRule RuleOf(const CertainStep& step) {
     StepRule rule;
-    Decimal& number = rule.Number;
-    if (!FromDouble(step.Number, number))
+    const auto number = FromDouble(step.Number);
+    if (!number)
         return rule;
+    rule.Number = *number;
     switch (step.Op) {
     case '+':
     case '-':
-        rule.NumberPlaces = Places(number);
+        rule.NumberPlaces = Places(rule.Number);
         break;
     case '*':
-        if (number.Mantissa == 0)
+        if (rule.Number.Mantissa == 0)
             return rule;
-        rule.Multiplier = number;
-        rule.AddedPlaces = Places(number);
+        rule.Multiplier = rule.Number;
+        rule.AddedPlaces = *Places(rule.Number);
         break;
-    case '/':
-        if (!Reciprocal(number, rule.Multiplier))
+    case '/': {
+        const auto reciprocal = Reciprocal(rule.Number);
+        if (!reciprocal)
             return rule;
-        rule.AddedPlaces = Places(rule.Multiplier);
+        rule.Multiplier = *reciprocal;
+        rule.AddedPlaces = *Places(rule.Multiplier);
         break;
+    }
     default:
         return rule;
     }
@@ -242,302 +198,315 @@ StepRule RuleOf(const CertainStep& step) {
     return rule;
 }
 
-// What a group of bounds in play shares: the hull of their values, the most decimal places any
-// of them has, and the exact map of the group's current run of exact steps, x -> Product * x +
-// Shift.
-struct InPlay {
-    Bounds Hull;
-    int MostPlaces = NoPlaces;
-    Decimal Product{1, 0};
-    Decimal Shift;
-};
-
-// Whether a step is exact decimal arithmetic for every value in the hull: the rounding after it
-// gives back the exact decimal result. True with what the group shares after the step.
-bool ExactStep(const CertainStep& step, const StepRule& rule, const InPlay& before, InPlay& after) {
-    // Below 1E-307 a double may be a subnormal one, far coarser than 2^-53 of itself; a decimal
-    // with at most 307 places that is not zero is no smaller.
-    constexpr int NormalPlaces = 307;
-    if (!rule.Usable || before.MostPlaces > NormalPlaces || Places(rule.Number) > NormalPlaces)
-        return false;
-    const bool additive = step.Op == '+' || step.Op == '-';
-    const int places = additive ? std::max(before.MostPlaces, rule.NumberPlaces)
-                                : before.MostPlaces + rule.AddedPlaces;
+std::optional<GroupState> ExactStep(const CertainStep& step, const StepRule& rule,
+                                    const GroupState& before) {
+    if (!OperandsNormal(rule, before))
+        return std::nullopt;
+    const std::optional<int> places = PlacesAfter(step, rule, before);
 
     // Every value the step computes, before its rounding, lies in this hull: the operations
     // are monotone in the accumulator.
     Bounds computed;
     if (CombineBounds(before.Hull, step.Op, true, {step.Number, step.Number}, computed) !=
         CombineFailure::None)
-        return false;
+        return std::nullopt;
     const double largestOut = std::max(std::fabs(computed.Low), std::fabs(computed.High));
 
-    // How far a computed value can lie from the exact decimal result r: both operands are the
-    // normal doubles nearest to decimals (each within 2^-53 of itself), and the operation rounds
-    // once more. The rounding to 15 digits gives r back when that is under half a unit of the
-    // 15th digit of r, which is more than 0.5e-15 |r| (also just below a power of ten, where
-    // the digits are ten times finer). Sums of like signs stay within 2^-52 |r|, products and
-    // quotients within 3 * 2^-53 |r|: always under that. `error` bounds |v - r| for the digits
-    // check below.
-    double error = 0.0;
-    if (additive) {
-        const double addend = step.Op == '+' ? step.Number : -step.Number;
-        const bool sameSign =
-            (before.Hull.Low >= 0.0 && addend >= 0.0) || (before.Hull.High <= 0.0 && addend <= 0.0);
-        if (sameSign) {
-            error = 2.3e-16 * largestOut;
-        } else {
-            // Cancelling: the operands' own errors, 2^-53 (|x| + |c|), can be large beside r.
-            // Relative to r they are largest where r is nearest zero, at one end of the hull,
-            // so that end decides for every value in it. It passes only where r keeps more than
-            // about half of |x|.
-            if (!(computed.Low > 0.0 || computed.High < 0.0))
-                return false;
-            const bool positive = computed.Low > 0.0;
-            const double nearest = positive ? computed.Low : -computed.High;
-            const double x = positive ? before.Hull.Low : before.Hull.High;
-            const double worst = 1.2e-16 * (std::fabs(x) + std::fabs(addend) + nearest);
-            if (!(worst < 0.45e-15 * (nearest - worst)))
-                return false;
-            error = 0.5e-15 * largestOut;
-        }
-    } else {
-        error = 3.5e-16 * largestOut;
-    }
+    const std::optional<double> error = RoundingError(step, before, computed, largestOut);
+    if (!error || !FitsFifteenDigits(places, largestOut, *error))
+        return std::nullopt;
 
-    // r has at most 15 significant digits: at most `places` decimal places and
-    // |r| < 10^(15 - places).
-    const int room = 15 - places;
-    if (room < 0)
-        return false;
-    // Beyond 10^22 a power of ten is no double; a hair less than the nearest one will do.
-    const double limit = room <= 22   ? Tens[room]
-                         : room > 308 ? std::numeric_limits<double>::max()
-                                      : std::pow(10.0, room) * (1.0 - 1e-14);
-    if (!((largestOut + error) * (1.0 + 1e-15) < limit))
-        return false;
-
-    if (additive) {
-        after.Product = before.Product;
-        if (!Add(before.Shift, step.Op == '+' ? rule.Number : Negated(rule.Number), after.Shift))
-            return false;
-    } else if (!Multiply(before.Product, rule.Multiplier, after.Product) ||
-               Magnitude(after.Product.Mantissa) >= WideTen(17) ||
-               !Multiply(before.Shift, rule.Multiplier, after.Shift)) {
-        return false;
-    }
-    // Rounding to 15 digits moves a value by at most 5e-15 of itself; widening the hull by a
-    // little more keeps every rounded value inside without rounding the hull itself.
-    after.Hull = {computed.Low - 6e-15 * std::fabs(computed.Low),
-                  computed.High + 6e-15 * std::fabs(computed.High)};
+    GroupState after;
+    if (!ComposeMap(step, rule, before, after))
+        return std::nullopt;
+    after.Hull = {computed.Low - HullRoundingPad * std::fabs(computed.Low),
+                  computed.High + HullRoundingPad * std::fabs(computed.High)};
     if (!std::isfinite(after.Hull.Low) || !std::isfinite(after.Hull.High))
-        return false;
+        return std::nullopt;
     after.MostPlaces = places;
-    return true;
+    return after;
 }
+
+namespace {
 
 // One bound of a track in play: its value where it joined its group, and the group's map then.
 // The two bounds go their own ways: each step is monotone, so a track's bounds after a step
 // are the step applied to each bound.
 // Kept small: there is one for each bound of every item.
-struct Active {
-    std::size_t Bound = 0;     // 2 * track, + 1 for the high bound
-    double Value = 0.0;        // the value where it joined, which may have up to 17 digits
-    std::int64_t Mantissa = 0; // the same as a decimal, Mantissa * 10^Exponent
+struct Member {
+    std::size_t BoundIndex = 0; // 2 * track, + 1 for the high bound
+    double Value = 0.0;         // the value where it joined, which may have up to 17 digits
+    std::int64_t Mantissa = 0;  // the same as a decimal, Mantissa * 10^Exponent
     int Exponent = 0;
-    std::uint32_t Map = 0; // the group's map then, in Group::Maps
+    std::uint32_t MapIndex = 0; // the group's map then, in Group::Maps
 };
 
-// A group's map x -> Product * x + Shift at some moment.
+// A group's map x -> Product * x + Shift at some moment, and how many exact steps the group
+// had taken then.
 struct Map {
     Decimal Product;
     Decimal Shift;
+    std::uint32_t StepsTaken = 0;
 };
 
-// Bounds grouped as they join by their decimal places, sign and, for values with nearly 15
-// digits, their magnitude, so that values that are alike go through a step alike: long decimals
-// (a quotient that does not end) growing into a longer number, or values coming near zero, make
-// their own group fold plainly where it is needed, and leave the rest exact.
-struct Group {
-    int Places = 0;
+// What values must share to be in one group: their decimal places, their sign and, for values
+// with nearly 15 digits, the exponent of their leading digit.
+struct GroupKey {
+    std::optional<int> Places;
     int Sign = 0;
-    int Digits = 0;
-    InPlay Shared;
-    std::vector<Active> Bounds;
-    std::vector<Map> Maps; // the maps bounds joined at, each kept once
+    std::optional<int> Leading;
+    friend bool operator==(const GroupKey&, const GroupKey&) = default;
+};
+
+// Bounds grouped as they join by their key, so that values that are alike go through a step
+// alike: long decimals (a quotient that does not end) growing into a longer number, or values
+// coming near zero, make their own group fold plainly where it is needed, and leave the rest
+// exact.
+//
+// What it buys is exactness, not time. Measured with bench_engine at 16,384 numbers, one group
+// for every value against these groups in alternating runs: WidestFirst (53-74 against 62-78 ms
+// of CPU) and RoundingEverywhere (64-81 against 65-80 ms) take the same time and follow the same
+// swings, but BM_BreakdownReady follows only 14,186 of its 19,660 swings exactly at once
+// instead of all of them; the other 5,474 would be estimates until settled. Grouping by sign
+// alone also gives 14,186: the decimal places are what keep values of many places (quotients that
+// do not end) from holding back the rest.
+struct Group {
+    GroupKey Key;
+    GroupState State;
+    std::uint32_t StepsTaken = 0; // exact steps since the group last emptied
+    std::vector<Member> Members;
+    std::vector<Map> Maps; // the maps members joined at, each kept once
 };
 
 int SignOf(double v) {
     return (v > 0.0) - (v < 0.0);
 }
 
-// The decimal exponent of the leading digit.
-int DigitsOf(const Decimal& d) {
-    int digits = 0;
-    for (Wide m = Magnitude(d.Mantissa); m >= 10; m /= 10)
-        ++digits;
-    return d.Exponent + digits;
-}
+// The follower: every track's bounds, grouped, carried step by step through the fold.
+class Follower {
+public:
+    Follower(const std::vector<CertainStep>& steps, const std::vector<Track>& tracks,
+             std::size_t budget)
+        : steps_(steps), tracks_(tracks), budget_(budget), count_(static_cast<int>(steps.size())),
+          ends_(2 * tracks.size(), 0.0), lost_(tracks.size(), 0) {}
 
-} // namespace
-
-std::vector<std::optional<Bounds>> FollowTracks(const std::vector<CertainStep>& steps,
-                                                const std::vector<Track>& tracks,
-                                                std::size_t budget) {
-    std::vector<std::optional<Bounds>> result(tracks.size());
-    const int count = static_cast<int>(steps.size());
-    if (count == 0)
+    std::vector<std::optional<Bounds>> Run() {
+        std::vector<std::optional<Bounds>> result(tracks_.size());
+        if (count_ == 0)
+            return result;
+        OrderTracksByStep();
+        MarkTracksWithoutStep();
+        PlanPlainSteps();
+        JoinTracksAt(0);
+        for (int k = 1; k < count_; ++k) {
+            TakeStep(k);
+            JoinTracksAt(k);
+        }
+        WorkOutEnds();
+        for (std::size_t t = 0; t < tracks_.size(); ++t) {
+            if (!lost_[t])
+                result[t] = Bounds{std::min(ends_[2 * t], ends_[2 * t + 1]),
+                                   std::max(ends_[2 * t], ends_[2 * t + 1])};
+        }
         return result;
-    std::vector<std::size_t> order(tracks.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return tracks[a].Step < tracks[b].Step; });
-
-    std::vector<Group> groups;
-    // Where each bound is after the last step; a failed bound fails its track.
-    std::vector<double> ends(2 * tracks.size(), 0.0);
-    std::vector<char> lost(tracks.size(), 0);
-    for (std::size_t t = 0; t < tracks.size(); ++t) {
-        if (tracks[t].Step < 0 || tracks[t].Step >= count)
-            lost[t] = 1; // no such step
     }
-    auto join = [&](std::size_t bound, double value) {
-        Decimal start;
-        if (!FromDouble(value, start)) {
-            lost[bound / 2] = 1;
-            return;
-        }
-        const int places = Places(start);
-        const int sign = SignOf(value);
-        // Digits matter only where a value has nearly all of its 15 (a long decimal).
-        const int digits = DigitsOf(start) + 1 + places >= 13 ? DigitsOf(start) : NoPlaces;
-        auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& group) {
-            return group.Places == places && group.Sign == sign && group.Digits == digits;
+
+private:
+    void OrderTracksByStep() {
+        order_.resize(tracks_.size());
+        std::iota(order_.begin(), order_.end(), std::size_t{0});
+        std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+            return tracks_[a].Step < tracks_[b].Step;
         });
-        if (g == groups.end())
-            g = groups.insert(groups.end(), Group{places, sign, digits, {}, {}, {}});
-        if (g->Bounds.empty()) {
-            g->Shared = {{value, value}, places, {1, 0}, {}};
-            g->Maps.clear();
+    }
+
+    void MarkTracksWithoutStep() {
+        for (std::size_t t = 0; t < tracks_.size(); ++t) {
+            if (tracks_[t].Step < 0 || tracks_[t].Step >= count_)
+                lost_[t] = 1;
         }
-        const auto same = [](const Decimal& x, const Decimal& y) {
-            return x.Mantissa == y.Mantissa && x.Exponent == y.Exponent;
-        };
-        if (g->Maps.empty() || !same(g->Maps.back().Product, g->Shared.Product) ||
-            !same(g->Maps.back().Shift, g->Shared.Shift))
-            g->Maps.push_back({g->Shared.Product, g->Shared.Shift});
-        // A shortest decimal has at most 17 digits: it fits 64 bits.
-        const Active a{bound, value, static_cast<std::int64_t>(start.Mantissa), start.Exponent,
-                       static_cast<std::uint32_t>(g->Maps.size() - 1)};
-        g->Shared.Hull = {std::min(g->Shared.Hull.Low, value),
-                          std::max(g->Shared.Hull.High, value)};
-        g->Shared.MostPlaces = std::max(g->Shared.MostPlaces, places);
-        g->Bounds.push_back(a);
-    };
-    // A bound now, as the plain fold has it: the group's map since the bound joined, applied to
-    // its value then, Start * P / P0 + (Shift - Shift0 * P / P0).
-    auto valueAt = [&](const Group& g, const Active& a, double& value) {
-        Decimal factor;
-        Decimal scaled;
-        Decimal shift;
-        Decimal d;
-        const Map& then = g.Maps[a.Map];
-        if (!Quotient(g.Shared.Product, then.Product, factor) ||
-            !Multiply(factor, then.Shift, shift) || !Add(g.Shared.Shift, Negated(shift), shift))
-            return false;
-        if (factor.Mantissa == 1 && factor.Exponent == 0 && shift.Mantissa == 0) {
-            value = a.Value; // nothing since it joined: as it was, whatever its digits
-            return true;
-        }
-        return Multiply(factor, {a.Mantissa, a.Exponent}, scaled) && Add(scaled, shift, d) &&
-               ToDouble(d, value);
-    };
+    }
 
     // A step that is no exact decimal arithmetic for anything (a quotient that does not end) is
     // folded plainly for every bound in play. Those steps are known beforehand, so the budget
     // goes to the tracks that join latest, which meet the fewest of them, rather than being
     // spent on early tracks that would run out of it before the end anyway. Half of it is kept
     // for the steps that cannot be foreseen.
-    std::vector<StepRule> rules(steps.size());
-    std::vector<std::size_t> plainAfter(steps.size() + 1, 0); // such steps after step k
-    for (int k = count - 1; k >= 0; --k) {
-        const auto at = static_cast<std::size_t>(k);
-        if (k > 0)
-            rules[at] = RuleOf(steps[at]);
-        plainAfter[at] = plainAfter[at + 1] + (k + 1 < count && !rules[at + 1].Usable);
-    }
-    int firstFollowed = 0;
-    std::size_t foreseen = 0;
-    for (auto t = order.rbegin(); t != order.rend(); ++t) {
-        if (lost[*t])
-            continue;
-        foreseen += 2 * plainAfter[static_cast<std::size_t>(tracks[*t].Step)];
-        if (foreseen > budget / 2) {
-            firstFollowed = tracks[*t].Step + 1;
-            break;
+    void PlanPlainSteps() {
+        rules_.resize(steps_.size());
+        std::vector<std::size_t> plainAfter(steps_.size() + 1, 0); // such steps after step k
+        for (int k = count_ - 1; k >= 0; --k) {
+            const auto at = static_cast<std::size_t>(k);
+            if (k > 0)
+                rules_[at] = RuleOf(steps_[at]);
+            plainAfter[at] = plainAfter[at + 1] + (k + 1 < count_ && !rules_[at + 1].Usable);
+        }
+        std::size_t foreseen = 0;
+        for (auto t = order_.rbegin(); t != order_.rend(); ++t) {
+            if (lost_[*t])
+                continue;
+            foreseen += 2 * plainAfter[static_cast<std::size_t>(tracks_[*t].Step)];
+            if (foreseen > budget_ / 2) {
+                firstFollowed_ = tracks_[*t].Step + 1;
+                break;
+            }
         }
     }
 
-    std::size_t next = 0;
-    auto joinNew = [&](int k) {
-        for (; next < order.size() && tracks[order[next]].Step <= k; ++next) {
-            const Track& t = tracks[order[next]];
-            if (t.Step == k && k < firstFollowed) {
-                lost[order[next]] = 1;
-            } else if (t.Step == k) {
-                join(2 * order[next], t.Value.Low);
-                join(2 * order[next] + 1, t.Value.High);
+    // The tracks that leave step k join; those the budget will not reach are given up.
+    void JoinTracksAt(int k) {
+        for (; nextTrack_ < order_.size() && tracks_[order_[nextTrack_]].Step <= k; ++nextTrack_) {
+            const std::size_t t = order_[nextTrack_];
+            if (tracks_[t].Step != k)
+                continue;
+            if (k < firstFollowed_) {
+                lost_[t] = 1;
+            } else {
+                Join(2 * t, tracks_[t].Value.Low);
+                Join(2 * t + 1, tracks_[t].Value.High);
             }
         }
-    };
+    }
 
-    std::size_t work = 0;
-    std::vector<std::pair<std::size_t, double>> carried;
-    joinNew(0);
-    for (int k = 1; k < count; ++k) {
-        const CertainStep& step = steps[static_cast<std::size_t>(k)];
-        const StepRule& rule = rules[static_cast<std::size_t>(k)];
-        carried.clear();
-        for (Group& g : groups) {
-            if (g.Bounds.empty())
+    Group& GroupFor(const GroupKey& key) {
+        auto g = std::find_if(groups_.begin(), groups_.end(),
+                              [&](const Group& group) { return group.Key == key; });
+        if (g == groups_.end())
+            g = groups_.insert(groups_.end(), Group{key, {}, 0, {}, {}});
+        return *g;
+    }
+
+    void Join(std::size_t bound, double value) {
+        const std::optional<Decimal> start = FromDouble(value);
+        if (!start) {
+            lost_[bound / 2] = 1;
+            return;
+        }
+        const std::optional<int> places = Places(*start);
+        // The leading digit matters only where a value has nearly all of its 15 (a long
+        // decimal).
+        const int leading = LeadingExponent(*start);
+        const bool longDecimal = places && leading + 1 + *places >= 13;
+        Group& g =
+            GroupFor({places, SignOf(value), longDecimal ? std::optional(leading) : std::nullopt});
+        if (g.Members.empty()) {
+            g.State = {{value, value}, places, {1, 0}, {}};
+            g.StepsTaken = 0;
+            g.Maps.clear();
+        }
+        if (g.Maps.empty() || g.Maps.back().StepsTaken != g.StepsTaken ||
+            g.Maps.back().Product != g.State.Product || g.Maps.back().Shift != g.State.Shift)
+            g.Maps.push_back({g.State.Product, g.State.Shift, g.StepsTaken});
+        g.State.Hull = {std::min(g.State.Hull.Low, value), std::max(g.State.Hull.High, value)};
+        if (places)
+            g.State.MostPlaces =
+                g.State.MostPlaces ? std::max(*g.State.MostPlaces, *places) : places;
+        // A shortest decimal has at most 17 digits: it fits 64 bits.
+        g.Members.push_back({bound, value, static_cast<std::int64_t>(start->Mantissa),
+                             start->Exponent, static_cast<std::uint32_t>(g.Maps.size() - 1)});
+    }
+
+    // Step k for every group: exact for the whole group where ExactStep shows it, otherwise
+    // folded plainly for each member, which then joins a group again from its result.
+    void TakeStep(int k) {
+        const CertainStep& step = steps_[static_cast<std::size_t>(k)];
+        const StepRule& rule = rules_[static_cast<std::size_t>(k)];
+        carried_.clear();
+        for (Group& g : groups_) {
+            if (g.Members.empty())
                 continue;
-            InPlay after;
-            if (ExactStep(step, rule, g.Shared, after)) {
-                g.Shared = after;
+            if (std::optional<GroupState> after = ExactStep(step, rule, g.State)) {
+                g.State = *after;
+                ++g.StepsTaken;
                 continue;
             }
-            // Fold this step plainly for the group's bounds; they join again from its results.
-            const bool affordable = work + g.Bounds.size() <= budget;
-            if (affordable)
-                work += g.Bounds.size();
-            for (const Active& a : g.Bounds) {
-                double v = 0.0;
-                Bounds value;
-                if (affordable && valueAt(g, a, v) &&
-                    CombineRounded(value = {v, v}, step.Op, true, {step.Number, step.Number}) ==
-                        CombineFailure::None)
-                    carried.emplace_back(a.Bound, value.Low);
-                else
-                    lost[a.Bound / 2] = 1;
+            FoldPlainly(g, step);
+        }
+        for (const auto& [bound, value] : carried_)
+            Join(bound, value);
+    }
+
+    void FoldPlainly(Group& g, const CertainStep& step) {
+        const bool affordable = work_ + g.Members.size() <= budget_;
+        if (affordable)
+            work_ += g.Members.size();
+        for (const Member& m : g.Members) {
+            double v = 0.0;
+            Bounds value;
+            if (affordable && ValueNow(g, m, v) &&
+                CombineRounded(value = {v, v}, step.Op, true, {step.Number, step.Number}) ==
+                    CombineFailure::None)
+                carried_.emplace_back(m.BoundIndex, value.Low);
+            else
+                lost_[m.BoundIndex / 2] = 1;
+        }
+        g.Members.clear();
+    }
+
+    // A member's value now, as the plain fold has it: the group's map since it joined applied
+    // to its value then, Start * P / P0 + (Shift - Shift0 * P / P0), to the nearest double.
+    static bool ValueNow(const Group& g, const Member& m, double& value) {
+        const Map& then = g.Maps[m.MapIndex];
+        if (then.StepsTaken == g.StepsTaken) {
+            value = m.Value; // no step since it joined: as it was, whatever its digits
+            return true;
+        }
+        // At least one step rounded it, so the nearest double to the exact decimal: the same
+        // where the map is the identity (a step of + 0 or * 1), except that it turns -0 into 0
+        // as that rounding does.
+        const std::optional<Decimal> factor = Quotient(g.State.Product, then.Product);
+        if (!factor)
+            return false;
+        const std::optional<Decimal> shiftThen = Multiply(*factor, then.Shift);
+        if (!shiftThen)
+            return false;
+        const std::optional<Decimal> shift = Add(g.State.Shift, Negated(*shiftThen));
+        if (!shift)
+            return false;
+        const std::optional<Decimal> scaled = Multiply(*factor, {m.Mantissa, m.Exponent});
+        if (!scaled)
+            return false;
+        const std::optional<Decimal> now = Add(*scaled, *shift);
+        if (!now)
+            return false;
+        const std::optional<double> nearest = ToDouble(*now);
+        if (!nearest)
+            return false;
+        value = *nearest;
+        return true;
+    }
+
+    void WorkOutEnds() {
+        for (const Group& g : groups_) {
+            for (const Member& m : g.Members) {
+                if (!ValueNow(g, m, ends_[m.BoundIndex]))
+                    lost_[m.BoundIndex / 2] = 1;
             }
-            g.Bounds.clear();
-        }
-        for (const auto& [bound, value] : carried)
-            join(bound, value);
-        joinNew(k);
-    }
-    for (const Group& g : groups) {
-        for (const Active& a : g.Bounds) {
-            if (!valueAt(g, a, ends[a.Bound]))
-                lost[a.Bound / 2] = 1;
         }
     }
-    for (std::size_t t = 0; t < tracks.size(); ++t) {
-        if (!lost[t])
-            result[t] = Bounds{std::min(ends[2 * t], ends[2 * t + 1]),
-                               std::max(ends[2 * t], ends[2 * t + 1])};
-    }
-    return result;
+
+    const std::vector<CertainStep>& steps_;
+    const std::vector<Track>& tracks_;
+    const std::size_t budget_;
+    const int count_;
+
+    std::vector<std::size_t> order_; // tracks by the step they leave
+    std::size_t nextTrack_ = 0;      // in order_, the first not yet joined
+    std::vector<StepRule> rules_;    // each step's, from step 1 on
+    int firstFollowed_ = 0;          // tracks leaving earlier steps are not followed
+    std::size_t work_ = 0;           // plain steps taken, against the budget
+    std::vector<Group> groups_;
+    std::vector<std::pair<std::size_t, double>> carried_; // bounds folded plainly this step
+    std::vector<double> ends_;                            // where each bound is after the last step
+    std::vector<char> lost_;                              // a failed bound fails its track
+};
+
+} // namespace
+
+std::vector<std::optional<Bounds>> FollowTracks(const std::vector<CertainStep>& steps,
+                                                const std::vector<Track>& tracks,
+                                                std::size_t budget) {
+    return Follower(steps, tracks, budget).Run();
 }
 
 } // namespace quorvane::swing

@@ -116,66 +116,69 @@ void BreakdownChart::paintEvent(QPaintEvent*) {
     Render(painter, size());
 }
 
-void BreakdownChart::Render(QPainter& painter, QSize size) const {
-    const QPalette& pal = palette();
+namespace {
+
+// The colours the chart paints with, from its palette.
+struct ChartColours {
+    QColor Background;
+    QColor Text;
+    QColor Accent;
+    QColor Grid;
+};
+
+ChartColours ColoursOf(const QPalette& pal) {
     const QColor background = pal.color(QPalette::Window);
-    const QColor text = ReadableOn(pal.color(QPalette::WindowText), background);
-    const QColor accent = pal.color(QPalette::Highlight);
-    const QColor grid = pal.color(QPalette::Mid);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.fillRect(QRect(QPoint(0, 0), size), background);
-    painter.setPen(text);
-    painter.setFont(font());
-    const QFontMetrics metrics(font());
+    return {background, ReadableOn(pal.color(QPalette::WindowText), background),
+            pal.color(QPalette::Highlight), pal.color(QPalette::Mid)};
+}
 
-    if (!content_.Marks) {
-        painter.drawText(
-            QRect(Margin, Margin, size.width() - 2 * Margin, size.height() - 2 * Margin),
-            Qt::AlignCenter | Qt::TextWordWrap, ToQt(words::NoRangeSolution));
-        painter.restore();
-        return;
+// Where a value lands across the plot.
+struct PlotScale {
+    double Low = 0.0;
+    double Span = 1.0;
+    int Left = 0;
+    int Right = 0;
+    int X(double v) const {
+        return Left + static_cast<int>(std::lround((v - Low) / Span * (Right - Left)));
     }
-    const SolutionMarks& marks = *content_.Marks;
+};
 
-    // The axis runs over the solution; a swing lies inside it, but a rounding step may reach
-    // past an end, so the domain takes in every bar.
+// The axis runs over the solution; a swing lies inside it, but a rounding step may reach past an
+// end, so the domain takes in every bar.
+PlotScale ScaleOf(const ChartContent& content, int plotLeft, int plotRight) {
+    const SolutionMarks& marks = *content.Marks;
     double low = marks.Values[0];
     double high = marks.Values[4];
-    for (const ChartContent::Bar& bar : content_.Bars) {
+    for (const ChartContent::Bar& bar : content.Bars) {
         if (bar.Unbounded)
             continue;
         low = std::min(low, bar.Swing.Low);
         high = std::max(high, bar.Swing.High);
     }
-    const int labelWidth = std::min(size.width() * 2 / 5, 280);
-    const int plotLeft = Margin + labelWidth + 10;
-    const int plotRight =
-        size.width() - Margin - metrics.horizontalAdvance(QStringLiteral("0,000")) / 2;
-    const double span = high > low ? high - low : 1.0;
-    auto x = [&](double v) {
-        return plotLeft + static_cast<int>(std::lround((v - low) / span * (plotRight - plotLeft)));
-    };
+    return {low, high > low ? high - low : 1.0, plotLeft, plotRight};
+}
 
-    // The solution on its axis with its five marks: names above, values below.
+// The solution on its axis with its five marks: names above, values below.
+void DrawSolutionAxis(QPainter& painter, const SolutionMarks& marks, const PlotScale& plot,
+                      const ChartColours& colours, const QFontMetrics& metrics, int labelWidth,
+                      int width) {
     const int axisY = 36;
-    painter.fillRect(
-        QRect(QPoint(x(marks.Values[0]), axisY - 5), QPoint(x(marks.Values[4]), axisY + 5)),
-        accent);
-    painter.setPen(QPen(text, 1));
-    painter.drawLine(plotLeft, axisY, plotRight, axisY);
+    painter.fillRect(QRect(QPoint(plot.X(marks.Values[0]), axisY - 5),
+                           QPoint(plot.X(marks.Values[4]), axisY + 5)),
+                     colours.Accent);
+    painter.setPen(QPen(colours.Text, 1));
+    painter.drawLine(plot.Left, axisY, plot.Right, axisY);
     painter.drawText(QRect(Margin, axisY - metrics.height() / 2, labelWidth, metrics.height()),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Solution"));
     int lastRight[2] = {-1000, -1000};
     for (std::size_t i = 0; i < 5; ++i) {
-        const int at = x(marks.Values[i]);
-        painter.setPen(QPen(text, 1));
+        const int at = plot.X(marks.Values[i]);
+        painter.setPen(QPen(colours.Text, 1));
         painter.drawLine(at, axisY - 9, at, axisY + 9);
         const QString name = QString::fromLatin1(MarkNames[i]);
         const QString value = ToQt(marks.Texts[i]);
         const int w = std::max(metrics.horizontalAdvance(name), metrics.horizontalAdvance(value));
-        int left = std::clamp(at - w / 2, plotLeft - 10, size.width() - Margin - w);
+        int left = std::clamp(at - w / 2, plot.Left - 10, width - Margin - w);
         // Marks too close to the last one shown step down a row so they never overlap.
         const int row = left < lastRight[0] + 6 ? 1 : 0;
         if (row == 1 && left < lastRight[1] + 6)
@@ -187,32 +190,66 @@ void BreakdownChart::Render(QPainter& painter, QSize size) const {
         painter.drawText(QRect(left, axisY + 12 + shift, w, metrics.height()), Qt::AlignCenter,
                          value);
     }
+}
 
-    // The mark lines through the bars, then one bar an item.
+// The mark lines through the bars, then one bar an item. Returns the bottom of the bars.
+int DrawBars(QPainter& painter, const ChartContent& content, const PlotScale& plot,
+             const ChartColours& colours, const QFontMetrics& metrics, int labelWidth) {
     const int barsTop = AxisHeight;
-    const int barsBottom = barsTop + static_cast<int>(content_.Bars.size()) * RowHeight;
-    painter.setPen(QPen(grid, 1, Qt::DashLine));
-    for (double v : marks.Values)
-        painter.drawLine(x(v), barsTop, x(v), barsBottom);
+    const int barsBottom = barsTop + static_cast<int>(content.Bars.size()) * RowHeight;
+    painter.setPen(QPen(colours.Grid, 1, Qt::DashLine));
+    for (double v : content.Marks->Values)
+        painter.drawLine(plot.X(v), barsTop, plot.X(v), barsBottom);
     int y = barsTop;
-    for (const ChartContent::Bar& bar : content_.Bars) {
+    for (const ChartContent::Bar& bar : content.Bars) {
         const QRect labelRect(Margin, y, labelWidth, RowHeight);
-        painter.setPen(text);
+        painter.setPen(colours.Text);
         painter.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter,
                          metrics.elidedText(ToQt(bar.Label), Qt::ElideMiddle, labelWidth));
         const int top = y + (RowHeight - BarHeight) / 2;
         if (bar.Unbounded) {
-            painter.fillRect(QRect(plotLeft, top, plotRight - plotLeft, BarHeight),
-                             QBrush(accent, Qt::BDiagPattern));
+            painter.fillRect(QRect(plot.Left, top, plot.Right - plot.Left, BarHeight),
+                             QBrush(colours.Accent, Qt::BDiagPattern));
         } else {
-            const int left = x(bar.Swing.Low);
-            const int right = std::max(x(bar.Swing.High), left + 1);
-            painter.fillRect(QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)), accent);
+            const int left = plot.X(bar.Swing.Low);
+            const int right = std::max(plot.X(bar.Swing.High), left + 1);
+            painter.fillRect(QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)),
+                             colours.Accent);
         }
         y += RowHeight;
     }
+    return y;
+}
+
+} // namespace
+
+void BreakdownChart::Render(QPainter& painter, QSize size) const {
+    const ChartColours colours = ColoursOf(palette());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.fillRect(QRect(QPoint(0, 0), size), colours.Background);
+    painter.setPen(colours.Text);
+    painter.setFont(font());
+    const QFontMetrics metrics(font());
+
+    if (!content_.Marks) {
+        painter.drawText(
+            QRect(Margin, Margin, size.width() - 2 * Margin, size.height() - 2 * Margin),
+            Qt::AlignCenter | Qt::TextWordWrap, ToQt(words::NoRangeSolution));
+        painter.restore();
+        return;
+    }
+    const int labelWidth = std::min(size.width() * 2 / 5, 280);
+    const int plotLeft = Margin + labelWidth + 10;
+    const int plotRight =
+        size.width() - Margin - metrics.horizontalAdvance(QStringLiteral("0,000")) / 2;
+    const PlotScale plot = ScaleOf(content_, plotLeft, plotRight);
+
+    DrawSolutionAxis(painter, *content_.Marks, plot, colours, metrics, labelWidth, size.width());
+    const int y = DrawBars(painter, content_, plot, colours, metrics, labelWidth);
     if (content_.MoreItems > 0) {
-        painter.setPen(text);
+        painter.setPen(colours.Text);
         painter.drawText(QRect(Margin, y + 4, size.width() - 2 * Margin, metrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("%1 more items in the table.")

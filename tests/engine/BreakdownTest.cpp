@@ -119,6 +119,12 @@ std::size_t ExpectExactSwingsAgree(const std::vector<CalcEntry>& entries) {
         auto [low, high] = TextsOf(swing.Result);
         EXPECT_EQ(item.Swing.Low, ValueOf(low)) << Text(item.Swing.Low) << " against " << low;
         EXPECT_EQ(item.Swing.High, ValueOf(high)) << Text(item.Swing.High) << " against " << high;
+        // Bit for bit: the texts and == do not tell -0 from 0.
+        Bounds plain;
+        if (EntryBounds(swing.Result, plain) != CombineFailure::None)
+            continue; // the failure is reported above
+        EXPECT_EQ(std::signbit(item.Swing.Low), std::signbit(plain.Low)) << "low " << low;
+        EXPECT_EQ(std::signbit(item.Swing.High), std::signbit(plain.High)) << "high " << high;
     }
     return exact;
 }
@@ -226,6 +232,68 @@ TEST(PinnedEntry, MakesANumberExactAtTheMiddleOfItsRange) {
     EXPECT_TRUE(PinnedEntry(e[2]).Exactly);
     EXPECT_FALSE(PinnedEntry(e[2]).Between);
     EXPECT_EQ(PinnedEntry(e[4]), e[4]);
+}
+
+// Pinned at its middle, a number stays inside its own range, also where the middle written to
+// 15 digits would not: bounds of more than 15 digits, subnormal ones.
+TEST(PinnedEntry, StaysInsideItsOwnRange) {
+    const char* numbers[] = {
+        "Between 999,999,999,999,999.4 and 999,999,999,999,999.4",
+        "Between 1.0000000000000002 and 1.0000000000000004",
+        "Between -1.0000000000000004 and -1.0000000000000002",
+        "Between 123,456,789,012,345.67 and 123,456,789,012,345.68",
+        "Between 4.9E-324 and 4.9E-324",
+        "Between 1E-323 and 1.5E-323",
+        "Between -1E-400 and 5",
+        "Between 3 and 4.5",
+        "Approximately 999,999,999,999,999.4 (+-1%)",
+    };
+    for (const char* number : numbers) {
+        SCOPED_TRACE(number);
+        Rig rig;
+        rig.Paste(number);
+        const CalcEntry& entry = rig.State().Entries.at(0);
+        ASSERT_FALSE(entry.Exactly);
+        Bounds range;
+        Bounds pinned;
+        ASSERT_EQ(EntryBounds(entry, range), CombineFailure::None);
+        const CalcEntry pin = PinnedEntry(entry);
+        EXPECT_TRUE(pin.Exactly);
+        ASSERT_EQ(EntryBounds(pin, pinned), CombineFailure::None);
+        EXPECT_GE(pinned.Low, range.Low) << pin.XText;
+        EXPECT_LE(pinned.Low, range.High) << pin.XText;
+    }
+}
+
+// Pinning narrows: no solution with one item pinned is wider than the solution, so every gain
+// is the difference itself. Pinning a range of one value at that value changes nothing.
+TEST(RangeBreakdown, PinningNeverWidensTheSolution) {
+    Rig rig;
+    rig.Paste("Between 999,999,999,999,999.4 and 999,999,999,999,999.4");
+    rig.Type("*");
+    rig.Paste("Approximately 10 (+-44%)");
+    rig.Type("=");
+    const std::vector<CalcEntry>& entries = rig.State().Entries;
+    auto calc = LatestRangeCalculation(entries);
+    ASSERT_TRUE(calc);
+    ASSERT_EQ(calc->Items, (std::vector<int>{0, 2}));
+    Bounds whole;
+    ASSERT_EQ(EntryBounds(SolvePinned(entries, *calc, {}).Result, whole), CombineFailure::None);
+    const double width = whole.High - whole.Low;
+    RangeBreakdown breakdown(entries, *calc, std::numeric_limits<std::size_t>::max());
+    for (const ItemFigures& item : breakdown.Items()) {
+        SCOPED_TRACE(item.Entry);
+        Bounds narrow;
+        ASSERT_EQ(EntryBounds(SolvePinned(entries, *calc, {item.Entry}).Result, narrow),
+                  CombineFailure::None);
+        EXPECT_LE(narrow.High - narrow.Low, width);
+        EXPECT_EQ(item.Gain, width - (narrow.High - narrow.Low));
+        if (item.Entry == 0) {
+            EXPECT_EQ(narrow.Low, whole.Low);
+            EXPECT_EQ(narrow.High, whole.High);
+        }
+    }
+    EXPECT_EQ(ExpectAgreesWithPlainSolve(entries), 2u);
 }
 
 struct Worked {
@@ -486,6 +554,21 @@ TEST(RangeBreakdown, SwingsAtOnceAgreeWithThePlainSolve) {
                  return {"", "Approximately " + num(1234.5) + " (+-7%)"};
              return {"+", "Approximately " + num(7.3 + k % 19) + " (+-" +
                               std::to_string(1 + k % 30) + "%)"};
+         },
+         0},
+        // A bound that reads as -0 stays -0 until a step rounds it, and the rounding of
+        // -0 + 0 gives 0.
+        {"a bound that reads as minus zero, then + 0", 2,
+         [&](int k) -> Line {
+             return k == 0 ? Line{"", "Between -1E-400 and 5"} : Line{"+", "0"};
+         },
+         0},
+        // Its middle has more than 15 digits: it is pinned inside its range, not rounded out
+        // of it.
+        {"a range of more than 15 digits", 2,
+         [&](int k) -> Line {
+             return k == 0 ? Line{"", "Between 999,999,999,999,999.4 and 999,999,999,999,999.4"}
+                           : Line{"*", "Approximately 10 (+-44%)"};
          },
          0},
     };

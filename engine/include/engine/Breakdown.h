@@ -85,6 +85,13 @@ private:
         std::size_t Step = 0;
         bool Sign = false;
     };
+    // The constructor's parts, in order: each step's sign and numbers, the accumulator after
+    // every step (plain and with every item certain), the swings followed exactly at once, and
+    // an estimate of the rest.
+    void ReadSteps(const std::vector<CalcEntry>& entries);
+    void FoldPrefixes();
+    void FollowSwings(const std::vector<std::optional<Bounds>>& starts);
+    void EstimateSwings(const std::vector<std::optional<Bounds>>& starts);
     Place PlaceOf(int entry) const;
     // The item's accumulator after its own step, with every other item certain: where its swing
     // starts. False where that step fails.
