@@ -180,7 +180,6 @@ void MainWindow::BuildBoxes(QWidget* client) {
     // Reached by Tab, after the keys, and read line by line with the caret; a click leaves the
     // focus where it was.
     txtDisplay->setFocusPolicy(Qt::TabFocus);
-    txtDisplay->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     txtDisplay->setAccessibleName(QStringLiteral("Tape"));
     txtDisplay->setAccessibleDescription(QStringLiteral("The whole calculation, one entry a line"));
     txtDisplay->ShowText("0\r\n", 0);
@@ -216,8 +215,11 @@ void MainWindow::BuildBoxes(QWidget* client) {
     // The memory box never keeps the focus, and characters typed at either box still reach the
     // map.
     txtDisplay->installEventFilter(this);
-    txtDisplay->viewport()->installEventFilter(this);
     txtMemoryUsed->installEventFilter(this);
+    // A double-click corrects the line under the mouse.
+    connect(txtDisplay, &TapeBox::LineActivated, this, [this](int line) {
+        CorrectEntryAt(tapeText_.EntryOfLine(static_cast<std::size_t>(line)));
+    });
 }
 
 void MainWindow::BuildKeypad(QWidget* client) {
@@ -277,13 +279,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtMemoryUsed && event->type() == QEvent::FocusIn) {
         setFocus(Qt::OtherFocusReason);
         return false;
-    }
-    if (watched == txtDisplay->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        // A double-click corrects the line under the mouse instead of selecting a word.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const int line = txtDisplay->cursorForPosition(mouse->position().toPoint()).blockNumber();
-        CorrectEntryAt(tapeText_.EntryOfLine(static_cast<std::size_t>(line)));
-        return true;
     }
     if (event->type() == QEvent::KeyPress) {
         // Mapped characters are handled here and go no further: the boxes are locked, letting
@@ -354,7 +349,7 @@ void MainWindow::Redo() {
 }
 
 void MainWindow::CorrectEntry() {
-    const int line = txtDisplay->textCursor().blockNumber();
+    const int line = txtDisplay->CaretLine();
     CorrectEntryAt(tapeText_.EntryOfLine(static_cast<std::size_t>(line)));
 }
 

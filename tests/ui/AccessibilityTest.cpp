@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -35,7 +34,12 @@ struct ActiveWindow {
         return W.findChild<FlatKey*>(
             QString::fromUtf8(InfoOf(k).Name.data(), qsizetype(InfoOf(k).Name.size())));
     }
-    QStringList Lines() const { return W.txtDisplay->toPlainText().split(QLatin1Char('\n')); }
+    QStringList Lines() const {
+        QStringList lines;
+        for (int i = 0; i < W.txtDisplay->LineCount(); ++i)
+            lines << W.txtDisplay->LineText(i);
+        return lines;
+    }
 };
 
 TEST_F(AccessibilityTest, StatusLineIsReadAsItsSentenceAndEachChangeIsAnnounced) {
@@ -185,14 +189,14 @@ TEST_F(AccessibilityTest, TheFocusedTapeIsReadLineByLineAndTakesEveryKey) {
     QTest::keyClick(a.W.txtDisplay, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
     // The arrow keys move the caret over the lines and change nothing.
-    const int last = a.W.txtDisplay->textCursor().blockNumber();
+    const int last = a.W.txtDisplay->CaretLine();
     EXPECT_EQ(last, 6);
     QTest::keyClick(a.W.txtDisplay, Qt::Key_Up);
     QTest::keyClick(a.W.txtDisplay, Qt::Key_Up);
-    EXPECT_EQ(a.W.txtDisplay->textCursor().blockNumber(), 4);
-    EXPECT_EQ(a.W.txtDisplay->textCursor().block().text(), "17");
+    EXPECT_EQ(a.W.txtDisplay->CaretLine(), 4);
+    EXPECT_EQ(a.W.txtDisplay->LineText(a.W.txtDisplay->CaretLine()), "17");
     QTest::keyClick(a.W.txtDisplay, Qt::Key_Down);
-    EXPECT_EQ(a.W.txtDisplay->textCursor().block().text(), "*");
+    EXPECT_EQ(a.W.txtDisplay->LineText(a.W.txtDisplay->CaretLine()), "*");
     EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
     EXPECT_TRUE(a.W.txtDisplay->hasFocus());
 }
@@ -291,10 +295,9 @@ TEST_F(AccessibilityTest, LongLinesWrapInsideTheTapeBox) {
     QTest::keyClicks(&a.W, QString(400, QLatin1Char('7')));
     QApplication::processEvents();
     EXPECT_FALSE(a.W.txtDisplay->horizontalScrollBar()->isVisible());
-    const QTextBlock block = a.W.txtDisplay->document()->firstBlock();
-    ASSERT_TRUE(block.isValid());
-    EXPECT_GT(block.layout()->lineCount(), 3);
-    EXPECT_EQ(a.W.txtDisplay->document()->defaultTextOption().alignment(), Qt::AlignRight);
+    ASSERT_GE(a.W.txtDisplay->LineCount(), 1);
+    EXPECT_GT(a.W.txtDisplay->RowsOfLine(0), 3);
+    EXPECT_EQ(a.W.txtDisplay->TextOption().alignment(), Qt::AlignRight);
     EXPECT_EQ(a.W.txtDisplay->ShownText(), a.W.DisplayText());
 }
 

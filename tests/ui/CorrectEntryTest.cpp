@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextBlock>
 #include <gtest/gtest.h>
 
 namespace quorvane::ui {
@@ -21,14 +20,15 @@ using CorrectEntryTest = quorvane::testing::WidgetTest;
 using quorvane::testing::ModalWatch;
 
 QStringList Lines(const MainWindow& w) {
-    return w.txtDisplay->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines;
+    for (int i = 0; i < w.txtDisplay->LineCount(); ++i)
+        lines << w.txtDisplay->LineText(i);
+    return lines;
 }
 
 // The middle of a tape line, where a double-click lands on it.
 QPoint LinePoint(const MainWindow& w, int line) {
-    const QTextBlock block = w.txtDisplay->document()->findBlockByNumber(line);
-    QTextCursor cursor(block);
-    return w.txtDisplay->cursorRect(cursor).center();
+    return w.txtDisplay->LineRect(line).center();
 }
 
 struct Asked {
@@ -88,7 +88,7 @@ TEST_F(CorrectEntryTest, F2CorrectsTheLineOfTheCaretInTheFocusedTape) {
     w.txtDisplay->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(w.txtDisplay, Qt::Key_Up);
-    ASSERT_EQ(w.txtDisplay->textCursor().block().text(), "5");
+    ASSERT_EQ(w.txtDisplay->LineText(w.txtDisplay->CaretLine()), "5");
     QTest::keyClick(w.txtDisplay, Qt::Key_F2);
     ASSERT_EQ(asked.Times, 1);
     EXPECT_EQ(asked.Entry.XText, "05");

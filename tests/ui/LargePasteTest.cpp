@@ -71,7 +71,11 @@ TEST_F(LargePasteTest, EightLargePastesUndoneAndRedoneEndWithTheLastTape) {
         w.actRedo->trigger();
     EXPECT_EQ(history.Steps(), steps);
     EXPECT_EQ(w.DisplayText(), last);
-    EXPECT_EQ(w.txtDisplay->toPlainText().toStdString().size() + 32766, last.size());
+    // The box's lines are the text's, without their 32,766 line breaks of two characters.
+    std::size_t shown = 0;
+    for (int i = 0; i < w.txtDisplay->LineCount(); ++i)
+        shown += w.txtDisplay->LineText(i).toStdString().size() + 1;
+    EXPECT_EQ(shown - 1 + 32766, last.size());
 }
 
 } // namespace

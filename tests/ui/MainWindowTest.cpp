@@ -38,7 +38,10 @@ public:
 };
 
 QStringList BoxLines(const MainWindow& w) {
-    return w.txtDisplay->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines;
+    for (int i = 0; i < w.txtDisplay->LineCount(); ++i)
+        lines << w.txtDisplay->LineText(i);
+    return lines;
 }
 
 FlatKey* KeyNamed(MainWindow& w, const char* name) {
