@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quorvane::ui {
 namespace {
@@ -21,6 +22,19 @@ constexpr int Margin = 4;
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The length of the common start of two texts, compared a block at a time with memcmp, which
+// is several times quicker over a full tape than a byte at a time.
+std::size_t CommonPrefix(std::string_view a, std::string_view b) {
+    const std::size_t size = std::min(a.size(), b.size());
+    constexpr std::size_t Block = 256;
+    std::size_t i = 0;
+    while (i + Block <= size && std::memcmp(a.data() + i, b.data() + i, Block) == 0)
+        i += Block;
+    while (i < size && a[i] == b[i])
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -45,12 +59,10 @@ QString TapeBox::LineText(int line) const {
 }
 
 void TapeBox::ShowText(const std::string& text, std::size_t caret) {
-    const auto [oldIt, newIt] =
-        std::mismatch(shown_.begin(), shown_.end(), text.begin(), text.end());
-    if (oldIt != shown_.end() || newIt != text.end()) {
+    const std::size_t common = CommonPrefix(shown_, text);
+    if (common != shown_.size() || common != text.size()) {
         // Everything from the line that holds the first difference is indexed anew.
-        const std::size_t from =
-            index_.LineOfByte(static_cast<std::size_t>(oldIt - shown_.begin()));
+        const std::size_t from = index_.LineOfByte(common);
         const std::size_t byte = index_.ByteStart(from);
         const bool tell = QAccessible::isActive();
         const int at = static_cast<int>(index_.Utf16Start(from));
