@@ -312,10 +312,12 @@ TEST_F(TapeBoxTest, TheCaretLineIsHighlightedWhileFocusedInLightAndDarkPalettes)
         const QColor line = box.CaretLineColor();
         EXPECT_NE(line, base) << dark;
         EXPECT_GE(ContrastRatio(box.palette().color(QPalette::Text), line), 4.5) << dark;
-        // At the left edge, where right-aligned short lines have no ink.
+        // At the left edge, where right-aligned short lines have no ink; in device pixels, as
+        // at a scale factor of 2.
         const auto pixelAt = [&](int tapeLine) {
             const QImage image = box.viewport()->grab().toImage();
-            return image.pixelColor(1, box.LineRect(tapeLine).center().y());
+            const qreal scale = image.devicePixelRatio();
+            return image.pixelColor(1, qRound(box.LineRect(tapeLine).center().y() * scale));
         };
         EXPECT_EQ(pixelAt(28), line) << dark;
         EXPECT_EQ(pixelAt(27), base) << dark;
@@ -329,9 +331,10 @@ TEST_F(TapeBoxTest, ShortLinesAreRightAligned) {
     TapeBox& box = *t.Box;
     const QImage image = box.viewport()->grab().toImage();
     const QColor base = box.palette().color(QPalette::Base);
+    const qreal scale = image.devicePixelRatio();
     const QRect line = box.LineRect(27);
     int leftmostInk = image.width();
-    for (int y = line.top(); y <= line.bottom(); ++y)
+    for (int y = qRound(line.top() * scale); y < qRound((line.bottom() + 1) * scale); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixelColor(x, y) != base) {
                 leftmostInk = std::min(leftmostInk, x);
