@@ -233,7 +233,8 @@ void TapeBox::Relayout() {
         advances[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
         widest = std::max(widest, advances[static_cast<std::size_t>(c)]);
     }
-    const qreal width = std::max<qreal>(0, viewport()->width() - 2 * Margin);
+    // A hidden box wraps nothing: its size is not yet the one it will be shown at.
+    const qreal width = isVisible() ? std::max<qreal>(0, viewport()->width() - 2 * Margin) : 0;
     const bool changed = rowHeight != rowHeight_ || width != wrapWidth_ || advances != advances_;
     rowHeight_ = rowHeight;
     wrapWidth_ = width;
@@ -379,6 +380,11 @@ void TapeBox::changeEvent(QEvent* event) {
         Relayout();
     else if (event->type() == QEvent::PaletteChange)
         viewport()->update();
+}
+
+void TapeBox::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    Relayout();
 }
 
 void TapeBox::resizeEvent(QResizeEvent* event) {

@@ -156,7 +156,6 @@ TEST_F(TapeBoxTest, LineIndexIsAPlainLayoutOfEveryLineAtAnyWidth) {
     layout->addWidget(box);
     std::mt19937 random(11);
     window.resize(360, 200);
-    window.show();
     for (int tape = 0; tape < 12; ++tape) {
         std::vector<std::string> lines;
         const std::size_t count = 1 + random() % 300;
@@ -164,6 +163,13 @@ TEST_F(TapeBoxTest, LineIndexIsAPlainLayoutOfEveryLineAtAnyWidth) {
             lines.push_back(RandomLine(random));
         std::string text = Join(lines);
         box->ShowText(text, text.size());
+        if (!window.isVisible()) {
+            // Hidden, the box wraps nothing; shown, it wraps at its width.
+            EXPECT_EQ(box->RowCount(), box->LineCount());
+            window.show();
+            QApplication::processEvents();
+            ExpectIndexAsPlainLayout(*box, "shown");
+        }
         // A wider or narrower box wraps anew.
         window.resize(120 + static_cast<int>(random() % 500),
                       120 + static_cast<int>(random() % 300));

@@ -71,6 +71,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -98,7 +99,7 @@ private:
     std::size_t caretColumn_ = 0;
     std::optional<qreal> goalX_; // where Up and Down keep the caret
     QTextOption option_;
-    qreal wrapWidth_ = 0; // 0 until the box has a size: every line is one row
+    qreal wrapWidth_ = 0; // 0 while the box is hidden: every line is one row
     int rowHeight_ = 1;
     // The advance of each printable ASCII character, and a margin for kerning: a line whose
     // advances add up to well within the width takes one row without being laid out.
