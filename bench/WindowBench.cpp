@@ -270,6 +270,36 @@ int main(int argc, char* argv[]) {
                     window.Calc().State().Entries.size(), solutions, double(saved.size()) / 1e6);
         Report("open of the full tape's file:", open);
     }
+    // The tape box's own share of those commands: the full tape shown in place of a new one
+    // and back, and the first line changed, each to the box painted.
+    if (pasteRounds > 0) {
+        quorvane::ui::MainWindow reference({});
+        quorvane::ui::TapeBox box;
+        box.resize(reference.txtDisplay->size());
+        box.show();
+        Paint();
+        std::string changed = full;
+        changed[0] = changed[0] == '9' ? '8' : '9';
+        std::vector<double> whole, fresh, first;
+        for (int round = 0; round < 2 * pasteRounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            box.ShowText(full, full.size());
+            Paint();
+            whole.push_back(double(timer.nsecsElapsed()) / 1e6);
+            timer.start();
+            box.ShowText(changed, changed.size());
+            Paint();
+            first.push_back(double(timer.nsecsElapsed()) / 1e6);
+            timer.start();
+            box.ShowText("0", 1);
+            Paint();
+            fresh.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        Report("tape box alone: the full tape after a new one:", whole);
+        Report("tape box alone: its first line changed:", first);
+        Report("tape box alone: a new tape after the full one:", fresh);
+    }
     if (failures)
         std::printf("the tape box did not show the display text\n");
     return failures ? 1 : 0;
