@@ -279,6 +279,30 @@ TEST_F(TapeBoxTest, CaretKeysMoveOverWrappedRows) {
     EXPECT_EQ(box.ShownText(), Join(t.Lines));
 }
 
+TEST_F(TapeBoxTest, LeftAndRightStepOverALineBreakAsOneCharacter) {
+    WrappedTape t;
+    TapeBox& box = *t.Box;
+    t.Key(Qt::Key_Home);
+    ASSERT_EQ(box.CaretLine(), 29);
+    const int start = box.CaretOffset();
+    t.Key(Qt::Key_Left);
+    EXPECT_EQ(box.CaretLine(), 28);
+    EXPECT_EQ(box.CaretColumn(), 2);
+    EXPECT_EQ(box.CaretOffset(), start - 2);
+    t.Key(Qt::Key_Left);
+    EXPECT_EQ(box.CaretColumn(), 1);
+    t.Key(Qt::Key_Right);
+    t.Key(Qt::Key_Right);
+    EXPECT_EQ(box.CaretOffset(), start);
+    t.Key(Qt::Key_Right);
+    t.Key(Qt::Key_Right);
+    t.Key(Qt::Key_Right);
+    EXPECT_EQ(box.CaretOffset(), box.CharacterCount());
+    t.Key(Qt::Key_Home, Qt::ControlModifier);
+    t.Key(Qt::Key_Left);
+    EXPECT_EQ(box.CaretOffset(), 0);
+}
+
 TEST_F(TapeBoxTest, ADoubleClickActivatesTheLineUnderTheMouseAndAClickTakesNoFocus) {
     WrappedTape t;
     TapeBox& box = *t.Box;
