@@ -94,6 +94,46 @@ TEST_F(TapeBoxTest, CaretStandsWhereItIsPut) {
     EXPECT_EQ(box.CaretColumn(), 2);
 }
 
+// Offsets count UTF-16 units of the text Copy gives, whatever characters the lines hold.
+TEST_F(TapeBoxTest, OffsetsAreThoseOfTheCopiedTextForAnyCharacters) {
+    TapeBox box;
+    std::mt19937 random(5);
+    // ASCII, two- and three-byte characters, one beyond the BMP, a lone CR inside a line.
+    const std::vector<std::string> pieces = {
+        "7", "Between ", "\xC2\xB1", "\xE2\x80\x93", "\xF0\x9F\x98\x80", "\r", " "};
+    for (int tape = 0; tape < 200; ++tape) {
+        std::vector<std::string> lines(1 + random() % 8);
+        for (std::string& line : lines)
+            for (std::size_t i = random() % 6; i > 0; --i)
+                line += pieces[random() % pieces.size()];
+        const std::string text = Join(lines);
+        box.ShowText(text, text.size());
+        const QString copied = QString::fromStdString(text);
+        ASSERT_EQ(box.CharacterCount(), copied.size()) << tape;
+        ASSERT_EQ(box.TextRange(0, box.CharacterCount()), copied) << tape;
+        int expectedStart = 0;
+        for (int i = 0; i < box.LineCount(); ++i) {
+            ASSERT_EQ(box.LineStartOffset(i), expectedStart) << tape << " line " << i;
+            ASSERT_EQ(box.LineText(i), QString::fromStdString(lines[static_cast<std::size_t>(i)]));
+            ASSERT_EQ(box.LineEndOffset(i) - box.LineStartOffset(i), box.LineText(i).size());
+            ASSERT_EQ(box.LineOfOffset(box.LineStartOffset(i)), i);
+            expectedStart = box.LineEndOffset(i) + 2;
+        }
+        for (int probe = 0; probe < 20; ++probe) {
+            const int a = static_cast<int>(random() % (copied.size() + 1));
+            const int b = static_cast<int>(random() % (copied.size() + 1));
+            // Halves of a surrogate pair are not asked for; whole characters are.
+            if ((a < copied.size() && copied.at(a).isLowSurrogate()) ||
+                (b < copied.size() && copied.at(b).isLowSurrogate()))
+                continue;
+            EXPECT_EQ(box.TextRange(std::min(a, b), std::max(a, b)),
+                      copied.mid(std::min(a, b), std::abs(a - b)))
+                << tape;
+        }
+        EXPECT_EQ(box.CaretOffset(), copied.size());
+    }
+}
+
 // The rows of one line as a plain text layout of the same font, width and options gives them.
 int PlainRows(const TapeBox& box, const QString& line) {
     QTextLayout layout(line, box.font(), box.viewport());
