@@ -1,9 +1,12 @@
 // The real main window, key by key: for each tape size, the time from a key to the window
 // painted (the operation, DisplayText, the tape box with its caret at the end, the status line
 // and the repaint), with its percentiles. Run offscreen or under Xvfb:
-// Then a full tape's paste, C and undo, and the opening of a full tape's file.
-//   bench_window [--sizes 1000,10000,32767] [--keys 400] [--paste-rounds 5] [--open-rounds 5]
-//                [--breakdown open|closed]
+// Then, on a full tape (32,767 entries with 1,023 solutions): its paste, New (the C key's
+// step), the undo of C, the correction of its first entry and the opening of its file, each
+// with its median and 95th percentile; and first of all the resident memory of the window with
+// that tape against the empty window.
+//   bench_window [--sizes 1000,10000,32767] [--keys 400] [--paste-rounds 10] [--open-rounds 10]
+//                [--breakdown open|closed] [--memory-only 1]
 // With --breakdown the tape ends in a range solution of all but its last few entries, then
 // "+ 5", and the Range Breakdown window is open or closed while the keys are measured.
 #include "BenchSupport.h"
@@ -12,16 +15,23 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 namespace {
+
+quorvane::ui::TapeBox* TapeOf(QWidget& window) {
+    return window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"));
+}
 
 // The correction dialog answered at once; every other question as a person would see it.
 class AnsweredQuestions : public quorvane::ui::DialogQuestions {
@@ -49,15 +59,53 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
+// The process's resident memory in KiB, from /proc/self/status; 0 where there is none. Freed
+// heap goes back to the system first, so that only memory in use counts.
+long ResidentKiB() {
+    malloc_trim(0);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray all = status.readAll();
+    const qsizetype at = all.indexOf("VmRSS:");
+    if (at < 0)
+        return 0;
+    const char* p = all.constData() + at + 6;
+    const char* end = all.constData() + all.size();
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    long kib = 0;
+    std::from_chars(p, end, kib);
+    return kib;
+}
+
+// The full tape of the measurements: 32,767 entries with 1,023 solutions.
+std::string FullTape() {
+    return quorvane::bench::SolvedTapeTextOf(quorvane::CalcState::MaxEntries - 1,
+                                             quorvane::CalcState::MaxEntries / 1000);
+}
+
+void Report(const char* what, const std::vector<double>& times) {
+    std::printf("%-52s median %8.2f ms  p95 %8.2f ms  max %8.2f ms\n", what, Percentile(times, 0.5),
+                Percentile(times, 0.95), *std::max_element(times.begin(), times.end()));
+}
+
+// Runs the posted events: the changed controls paint and go to the screen.
+void Paint() {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     std::vector<int> sizes = {1000, 10000, 32767};
     int keys = 400;
-    int pasteRounds = 5;
-    int openRounds = 5;
+    int pasteRounds = 10;
+    int openRounds = 10;
     std::string breakdown; // empty: the plain tape, without a solution
+    bool memoryOnly = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--keys") == 0)
             keys = std::atoi(argv[i + 1]);
@@ -65,6 +113,8 @@ int main(int argc, char* argv[]) {
             pasteRounds = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--open-rounds") == 0)
             openRounds = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--memory-only") == 0)
+            memoryOnly = std::strcmp(argv[i + 1], "0") != 0;
         if (std::strcmp(argv[i], "--breakdown") == 0)
             breakdown = argv[i + 1];
         if (std::strcmp(argv[i], "--sizes") == 0) {
@@ -73,6 +123,23 @@ int main(int argc, char* argv[]) {
                 sizes.push_back(s.toInt());
         }
     }
+    const std::string full = FullTape();
+    {
+        // Memory first, in a fresh heap: the empty window, then the same with the full tape.
+        quorvane::ui::MainWindow window({});
+        window.show();
+        Paint();
+        const long empty = ResidentKiB();
+        window.Doc().PasteText(QString::fromStdString(full));
+        Paint();
+        const long loaded = ResidentKiB();
+        std::printf("resident memory: empty window %.1f MiB, with the full tape %.1f MiB "
+                    "(%.2fx)\n",
+                    double(empty) / 1024, double(loaded) / 1024,
+                    empty ? double(loaded) / double(empty) : 0.0);
+    }
+    if (memoryOnly)
+        return 0;
     std::printf("platform %s; %d keys a size (a digit, Back, +, CE in turn)%s\n",
                 qPrintable(QGuiApplication::platformName()), keys,
                 breakdown.empty()
@@ -99,9 +166,7 @@ int main(int argc, char* argv[]) {
         std::vector<double> times;
         QElapsedTimer timer;
         PaintCounter counter;
-        window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))
-            ->viewport()
-            ->installEventFilter(&counter);
+        TapeOf(window)->viewport()->installEventFilter(&counter);
         for (int k = 0; k < keys; ++k) {
             using quorvane::Key;
             // A digit, Back, a sign (a new line) and CE: the tape keeps its length.
@@ -114,51 +179,45 @@ int main(int argc, char* argv[]) {
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         // The box must still show exactly the calculator's text.
-        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() !=
-                window.Doc().Text() ||
-            !window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))
-                 ->textCursor()
-                 .atEnd())
+        if (TapeOf(window)->ShownText() != window.Doc().Text() ||
+            TapeOf(window)->CaretOffset() != TapeOf(window)->CharacterCount())
             ++failures;
         std::printf("%8d %10.3f %10.3f %10.3f %10.3f %10.2f\n", size, Percentile(times, 0.5),
                     Percentile(times, 0.95), Percentile(times, 0.99),
                     *std::max_element(times.begin(), times.end()), double(counter.Paints) / keys);
     }
-    // Paste of a full tape's copy from the clipboard, then C, then its undo: each to the window
-    // painted.
+    // Paste of a full tape's copy from the clipboard, New (the C key's step) and the undo of C:
+    // each to the window painted.
     if (pasteRounds > 0) {
         quorvane::ui::MainWindow window({});
         window.show();
-        window.Doc().PasteText(QString::fromStdString(
-            quorvane::bench::TapeTextOf(quorvane::CalcState::MaxEntries - 1)));
-        window.RunKey(quorvane::Key::Plus);
-        QApplication::processEvents();
+        window.Doc().PasteText(QString::fromStdString(full));
+        Paint();
         window.Copy();
         const std::string copy = window.Doc().Text();
-        std::vector<double> paste, undo;
+        std::vector<double> paste, fresh, undo;
         for (int round = 0; round < pasteRounds; ++round) {
-            window.RunKey(quorvane::Key::C);
-            QApplication::processEvents();
             QElapsedTimer timer;
             timer.start();
+            window.Doc().New();
+            Paint();
+            fresh.push_back(double(timer.nsecsElapsed()) / 1e6);
+            timer.start();
             window.Paste();
-            QApplication::sendPostedEvents();
-            QApplication::processEvents();
+            Paint();
             paste.push_back(double(timer.nsecsElapsed()) / 1e6);
             window.RunKey(quorvane::Key::C);
-            QApplication::processEvents();
+            Paint();
             timer.start();
             window.Doc().Undo();
-            QApplication::sendPostedEvents();
-            QApplication::processEvents();
+            Paint();
             undo.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() !=
-            copy)
+        if (TapeOf(window)->ShownText() != copy)
             ++failures;
-        std::printf("paste of a 32,768-entry tape: median %.1f ms; undo of C on it: median %.1f "
-                    "ms\n",
-                    Percentile(paste, 0.5), Percentile(undo, 0.5));
+        Report("paste of the full tape:", paste);
+        Report("New (C) on the full tape:", fresh);
+        Report("undo of C on the full tape:", undo);
     }
     // Correcting the first entry of a full tape of 1,000 solutions: every solution is worked out
     // again and the tape shown anew, to the window painted.
@@ -166,9 +225,7 @@ int main(int argc, char* argv[]) {
         AnsweredQuestions answers;
         quorvane::ui::MainWindow window({}, &answers);
         window.show();
-        const std::string tape = quorvane::bench::SolvedTapeTextOf(
-            quorvane::CalcState::MaxEntries - 1, quorvane::CalcState::MaxEntries / 1000);
-        window.Doc().PasteText(QString::fromStdString(tape));
+        window.Doc().PasteText(QString::fromStdString(full));
         QApplication::processEvents();
         int solutions = 0;
         for (const quorvane::CalcEntry& e : window.Doc().Calc().State().Entries)
@@ -186,23 +243,18 @@ int main(int argc, char* argv[]) {
             timer.start();
             if (!window.Doc().CorrectAt(0))
                 ++failures;
-            QApplication::sendPostedEvents();
-            QApplication::processEvents();
+            Paint();
             correct.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() !=
-            window.Doc().Text())
+        if (TapeOf(window)->ShownText() != window.Doc().Text())
             ++failures;
-        std::printf("correcting the first entry of a %zu-entry tape with %d solutions: median "
-                    "%.1f ms, max %.1f ms\n",
-                    window.Doc().Calc().State().Entries.size(), solutions, Percentile(correct, 0.5),
-                    *std::max_element(correct.begin(), correct.end()));
+        std::printf("full tape: %zu entries, %d solutions\n",
+                    window.Doc().Calc().State().Entries.size(), solutions);
+        Report("correcting the first entry of the full tape:", correct);
     }
     // Opening a full tape's file, saved by the window itself, into a window showing a new
     // tape: from the command to the window painted. The goal is under 100 ms.
     if (openRounds > 0) {
-        const std::string full = quorvane::bench::SolvedTapeTextOf(
-            quorvane::CalcState::MaxEntries - 1, quorvane::CalcState::MaxEntries / 1000);
         const int solutions = static_cast<int>(std::count(full.begin(), full.end(), '='));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("full.quorvane"));
@@ -225,19 +277,46 @@ int main(int argc, char* argv[]) {
             timer.start();
             if (!window.Doc().OpenFile(path))
                 ++failures;
-            QApplication::sendPostedEvents();
-            QApplication::processEvents();
+            Paint();
             open.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        if (window.findChild<quorvane::ui::TapeBox*>(QStringLiteral("txtDisplay"))->ShownText() !=
-                saved ||
+        if (TapeOf(window)->ShownText() != saved ||
             window.Doc().Calc().State().Entries.size() != quorvane::CalcState::MaxEntries - 1)
             ++failures;
-        std::printf("open of a %zu-entry file with %d solutions (%.1f MB): median %.1f ms, max "
-                    "%.1f ms (goal: under 100 ms)\n",
+        std::printf("file of %zu entries with %d solutions, %.1f MB\n",
                     window.Doc().Calc().State().Entries.size(), solutions,
-                    double(saved.size()) / 1e6, Percentile(open, 0.5),
-                    *std::max_element(open.begin(), open.end()));
+                    double(saved.size()) / 1e6);
+        Report("open of the full tape's file:", open);
+    }
+    // The tape box's own share of those commands: the full tape shown in place of a new one
+    // and back, and the first line changed, each to the box painted.
+    if (pasteRounds > 0) {
+        quorvane::ui::MainWindow reference({});
+        quorvane::ui::TapeBox box;
+        box.resize(TapeOf(reference)->size());
+        box.show();
+        Paint();
+        std::string changed = full;
+        changed[0] = changed[0] == '9' ? '8' : '9';
+        std::vector<double> whole, fresh, first;
+        for (int round = 0; round < 2 * pasteRounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            box.ShowText(full, full.size());
+            Paint();
+            whole.push_back(double(timer.nsecsElapsed()) / 1e6);
+            timer.start();
+            box.ShowText(changed, changed.size());
+            Paint();
+            first.push_back(double(timer.nsecsElapsed()) / 1e6);
+            timer.start();
+            box.ShowText("0", 1);
+            Paint();
+            fresh.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        Report("tape box alone: the full tape after a new one:", whole);
+        Report("tape box alone: its first line changed:", first);
+        Report("tape box alone: a new tape after the full one:", fresh);
     }
     if (failures)
         std::printf("the tape box did not show the display text\n");

@@ -1,5 +1,8 @@
 #include "ui/Announcer.h"
 
+#include "ui/TapeAccessible.h"
+#include "ui/TapeBox.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -48,6 +51,8 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
         return new RoleAccessible(w, QAccessible::StatusBar, [](const QWidget* label) {
             return static_cast<const QLabel*>(label)->text();
         });
+    if (className == QLatin1String("quorvane::ui::TapeBox"))
+        return new TapeAccessible(static_cast<TapeBox*>(w));
     if (className == QLatin1String("quorvane::ui::Announcer"))
         return new RoleAccessible(w, QAccessible::Notification, [](const QWidget* announcer) {
             return static_cast<const Announcer*>(announcer)->Text();

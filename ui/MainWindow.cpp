@@ -27,7 +27,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -170,7 +169,6 @@ void MainWindow::BuildBoxes(QWidget* client) {
     // Reached by Tab, after the keys, and read line by line with the caret; a click leaves the
     // focus where it was.
     txtDisplay_->setFocusPolicy(Qt::TabFocus);
-    txtDisplay_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     txtDisplay_->setAccessibleName(QStringLiteral("Tape"));
     txtDisplay_->setAccessibleDescription(
         QStringLiteral("The whole calculation, one entry a line"));
@@ -207,8 +205,11 @@ void MainWindow::BuildBoxes(QWidget* client) {
     // The memory box never keeps the focus, and characters typed at either box still reach the
     // map.
     txtDisplay_->installEventFilter(this);
-    txtDisplay_->viewport()->installEventFilter(this);
     txtMemoryUsed_->installEventFilter(this);
+    // A double-click corrects the line under the mouse.
+    connect(txtDisplay_, &TapeBox::LineActivated, this, [this](int line) {
+        document_->CorrectAt(document_->EntryOfLine(static_cast<std::size_t>(line)));
+    });
 }
 
 void MainWindow::BuildKeypad(QWidget* client) {
@@ -270,13 +271,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (watched == txtDisplay_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        // A double-click corrects the line under the mouse instead of selecting a word.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const int line = txtDisplay_->cursorForPosition(mouse->position().toPoint()).blockNumber();
-        document_->CorrectAt(document_->EntryOfLine(static_cast<std::size_t>(line)));
-        return true;
-    }
     if (event->type() == QEvent::KeyPress) {
         // Mapped characters are handled here and go no further: the boxes are locked, letting
         // them propagate would bring them to the window a second time, and Enter at a focused
@@ -329,7 +323,7 @@ void MainWindow::Paste() {
 }
 
 void MainWindow::CorrectEntry() {
-    const int line = txtDisplay_->textCursor().blockNumber();
+    const int line = txtDisplay_->CaretLine();
     document_->CorrectAt(document_->EntryOfLine(static_cast<std::size_t>(line)));
 }
 

@@ -1,74 +1,419 @@
 #include "ui/TapeBox.h"
 
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextOption>
+#include "ui/Announcer.h"
+
+#include <QAccessible>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace quorvane::ui {
 namespace {
 
-QString WithoutCarriageReturns(std::string_view text) {
-    QString out = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    out.remove(QLatin1Char('\r'));
-    return out;
+// The space around the text, as a text document leaves it.
+constexpr int Margin = 4;
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The length of the common start of two texts, compared a block at a time with memcmp, which
+// is several times quicker over a full tape than a byte at a time.
+std::size_t CommonPrefix(std::string_view a, std::string_view b) {
+    const std::size_t size = std::min(a.size(), b.size());
+    constexpr std::size_t Block = 256;
+    std::size_t i = 0;
+    while (i + Block <= size && std::memcmp(a.data() + i, b.data() + i, Block) == 0)
+        i += Block;
+    while (i < size && a[i] == b[i])
+        ++i;
+    return i;
 }
 
 } // namespace
 
-TapeBox::TapeBox(QWidget* parent) : QPlainTextEdit(parent) {
-    setReadOnly(true);
-    setUndoRedoEnabled(false);
+TapeBox::TapeBox(QWidget* parent) : QAbstractScrollArea(parent) {
+    InstallAccessibleRoles();
+    setFocusPolicy(Qt::TabFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Long lines wrap at the box's width, even a number without a break in it.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextOption option = document()->defaultTextOption();
-    option.setAlignment(Qt::AlignRight);
-    document()->setDefaultTextOption(option);
+    option_.setAlignment(Qt::AlignRight);
+    option_.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    index_.Update(shown_, 0, [](std::string_view) { return 1; });
+    Relayout();
+}
+
+TapeBox::~TapeBox() = default;
+
+QString TapeBox::LineText(int line) const {
+    return FromUtf8(index_.Text(shown_, static_cast<std::size_t>(line)));
 }
 
 void TapeBox::ShowText(const std::string& text, std::size_t caret) {
-    const auto [oldIt, newIt] =
-        std::mismatch(shown_.begin(), shown_.end(), text.begin(), text.end());
-    if (oldIt == shown_.end() && newIt == text.end()) {
-        PlaceCaret(caret);
-        return;
+    const std::size_t common = CommonPrefix(shown_, text);
+    if (common != shown_.size() || common != text.size()) {
+        // Everything from the line that holds the first difference is indexed anew.
+        const std::size_t from = index_.LineOfByte(common);
+        const std::size_t byte = index_.ByteStart(from);
+        const bool tell = QAccessible::isActive();
+        const int at = static_cast<int>(index_.Utf16Start(from));
+        const QString removed = tell ? FromUtf8(std::string_view(shown_).substr(byte)) : QString();
+        shown_.replace(byte, std::string::npos, text, byte, std::string::npos);
+        index_.Update(shown_, from, [this](std::string_view line) { return CountRows(line); });
+        if (tell) {
+            QAccessibleTextUpdateEvent event(this, at, removed,
+                                             FromUtf8(std::string_view(shown_).substr(byte)));
+            QAccessible::updateAccessibility(&event);
+        }
+        UpdateScrollBar();
+        viewport()->update();
     }
-    // Replace from the start of the line that holds the first difference.
-    std::size_t common = static_cast<std::size_t>(oldIt - shown_.begin());
-    std::size_t lineStart = common == 0 ? std::string::npos : shown_.rfind('\n', common - 1);
-    lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
-    const std::size_t breaksAfter =
-        static_cast<std::size_t>(std::count(shown_.begin() + lineStart, shown_.end(), '\n'));
-    const int block = static_cast<int>(lineBreaks_ - breaksAfter);
-
-    QTextCursor cursor(document());
-    cursor.setPosition(document()->findBlockByNumber(block).position());
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.insertText(WithoutCarriageReturns(std::string_view(text).substr(lineStart)));
-
-    lineBreaks_ = lineBreaks_ - breaksAfter +
-                  static_cast<std::size_t>(std::count(text.begin() + lineStart, text.end(), '\n'));
-    shown_ = text;
-    PlaceCaret(caret);
+    caret = std::min(caret, shown_.size());
+    const std::size_t line = index_.LineOfByte(caret);
+    const std::string_view lineText = index_.Text(shown_, line);
+    const std::size_t inLine = std::min(caret - index_.ByteStart(line), lineText.size());
+    PlaceCaret(line, static_cast<std::size_t>(FromUtf8(lineText.substr(0, inLine)).size()));
 }
 
-void TapeBox::PlaceCaret(std::size_t caret) {
-    if (caret >= shown_.size()) {
-        moveCursor(QTextCursor::End);
-        ensureCursorVisible();
+int TapeBox::CaretOffset() const {
+    return static_cast<int>(index_.Utf16Start(caretLine_) + caretColumn_);
+}
+
+void TapeBox::SetCaretOffset(int offset) {
+    const auto clamped =
+        static_cast<std::size_t>(std::clamp(offset, 0, static_cast<int>(index_.Utf16Size())));
+    const std::size_t line = index_.LineOfUtf16(clamped);
+    PlaceCaret(line, clamped - index_.Utf16Start(line));
+}
+
+int TapeBox::LineOfOffset(int offset) const {
+    return static_cast<int>(index_.LineOfUtf16(static_cast<std::size_t>(std::max(offset, 0))));
+}
+
+int TapeBox::LineStartOffset(int line) const {
+    return static_cast<int>(index_.Utf16Start(static_cast<std::size_t>(line)));
+}
+
+int TapeBox::LineEndOffset(int line) const {
+    const auto l = static_cast<std::size_t>(line);
+    return static_cast<int>(index_.Utf16Start(l) + index_.Utf16Length(shown_, l));
+}
+
+std::size_t TapeBox::ByteOfOffset(std::size_t offset) const {
+    offset = std::min(offset, index_.Utf16Size());
+    const std::size_t line = index_.LineOfUtf16(offset);
+    std::size_t byte = index_.ByteStart(line);
+    std::size_t units = index_.Utf16Start(line);
+    while (units < offset && byte < shown_.size()) {
+        const auto lead = static_cast<unsigned char>(shown_[byte]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        units += lead >= 0xF0 ? 2 : 1;
+        byte = std::min(byte + length, shown_.size());
+    }
+    return byte;
+}
+
+QString TapeBox::TextRange(int start, int end) const {
+    const std::size_t from = ByteOfOffset(static_cast<std::size_t>(std::max(start, 0)));
+    const std::size_t to = ByteOfOffset(static_cast<std::size_t>(std::max(end, 0)));
+    return to > from ? FromUtf8(std::string_view(shown_).substr(from, to - from)) : QString();
+}
+
+int TapeBox::TopOfLine(int line) const {
+    return Margin + index_.RowStart(static_cast<std::size_t>(line)) * rowHeight_;
+}
+
+int TapeBox::LineAt(QPoint viewportPos) const {
+    const int y = viewportPos.y() + verticalScrollBar()->value() - Margin;
+    const int row = std::clamp(y < 0 ? 0 : y / rowHeight_, 0, std::max(index_.Rows() - 1, 0));
+    return static_cast<int>(index_.LineOfRow(row));
+}
+
+QRect TapeBox::LineRect(int line) const {
+    return QRect(0, TopOfLine(line) - verticalScrollBar()->value(), viewport()->width(),
+                 RowsOfLine(line) * rowHeight_);
+}
+
+QRect TapeBox::CharacterRect(int offset) const {
+    const int line = LineOfOffset(offset);
+    const int column =
+        std::clamp(offset - LineStartOffset(line), 0, LineEndOffset(line) - LineStartOffset(line));
+    QTextLayout layout(LineText(line), font(), viewport());
+    LayOut(layout);
+    const QTextLine row = layout.lineForTextPosition(column);
+    if (!row.isValid())
+        return {};
+    const qreal x = row.cursorToX(column);
+    const qreal next = column < layout.text().size() ? row.cursorToX(column + 1) : x + 1;
+    const int top = TopOfLine(line) - verticalScrollBar()->value() + row.lineNumber() * rowHeight_;
+    return QRect(Margin + static_cast<int>(std::floor(std::min(x, next))), top,
+                 std::max(1, static_cast<int>(std::ceil(std::abs(next - x)))), rowHeight_);
+}
+
+int TapeBox::OffsetAt(QPoint viewportPos) const {
+    const int line = LineAt(viewportPos);
+    QTextLayout layout(LineText(line), font(), viewport());
+    LayOut(layout);
+    const int y = viewportPos.y() + verticalScrollBar()->value() - TopOfLine(line);
+    const int row = std::clamp(y < 0 ? 0 : y / rowHeight_, 0, layout.lineCount() - 1);
+    return LineStartOffset(line) + layout.lineAt(row).xToCursor(viewportPos.x() - Margin);
+}
+
+QColor TapeBox::CaretLineColor() const {
+    // A tint of the highlight over the base, so the text keeps its own colour and contrast.
+    const QColor base = palette().color(QPalette::Base);
+    const QColor tint = palette().color(QPalette::Highlight);
+    const auto mix = [](int b, int t) { return b + (t - b) * 3 / 10; };
+    return QColor(mix(base.red(), tint.red()), mix(base.green(), tint.green()),
+                  mix(base.blue(), tint.blue()));
+}
+
+void TapeBox::LayOut(QTextLayout& layout) const {
+    layout.setTextOption(option_);
+    layout.beginLayout();
+    for (int row = 0;; ++row) {
+        QTextLine textLine = layout.createLine();
+        if (!textLine.isValid())
+            break;
+        textLine.setLineWidth(wrapWidth_ > 0 ? wrapWidth_ : 1e6);
+        textLine.setPosition(QPointF(0, row * rowHeight_));
+    }
+    layout.endLayout();
+}
+
+int TapeBox::CountRows(std::string_view line) const {
+    if (wrapWidth_ <= 0)
+        return 1;
+    // Most tape lines are far narrower than the box: adding up their characters' advances
+    // settles them without shaping the text.
+    qreal sum = slack_;
+    bool plain = true;
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E) {
+            plain = false;
+            break;
+        }
+        sum += advances_[byte];
+        if (sum > wrapWidth_)
+            break;
+    }
+    if (plain && sum <= wrapWidth_)
+        return 1;
+    QTextLayout layout(FromUtf8(line), font(), viewport());
+    layout.setTextOption(option_);
+    layout.beginLayout();
+    int rows = 0;
+    for (;;) {
+        QTextLine textLine = layout.createLine();
+        if (!textLine.isValid())
+            break;
+        textLine.setLineWidth(wrapWidth_);
+        ++rows;
+    }
+    layout.endLayout();
+    return std::max(rows, 1);
+}
+
+void TapeBox::Relayout() {
+    const QFontMetricsF metrics(font(), viewport());
+    const int rowHeight = std::max(1, static_cast<int>(std::ceil(metrics.height())));
+    qreal widest = 0;
+    std::array<qreal, 128> advances{};
+    for (int c = 0x20; c <= 0x7E; ++c) {
+        advances[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+        widest = std::max(widest, advances[static_cast<std::size_t>(c)]);
+    }
+    // A hidden box wraps nothing: its size is not yet the one it will be shown at.
+    const qreal width = isVisible() ? std::max<qreal>(0, viewport()->width() - 2 * Margin) : 0;
+    const bool changed = rowHeight != rowHeight_ || width != wrapWidth_ || advances != advances_;
+    rowHeight_ = rowHeight;
+    wrapWidth_ = width;
+    advances_ = advances;
+    // Kerning may widen a line a little beyond its advances; a line that near the edge is laid
+    // out to be sure.
+    slack_ = 2 * widest + 1;
+    if (changed)
+        index_.Rewrap(shown_, [this](std::string_view line) { return CountRows(line); });
+    UpdateScrollBar();
+    if (changed)
+        EnsureCaretVisible();
+    viewport()->update();
+}
+
+void TapeBox::UpdateScrollBar() {
+    const int height = viewport()->height();
+    const int content = 2 * Margin + index_.Rows() * rowHeight_;
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, content - height));
+    bar->setSingleStep(rowHeight_);
+    bar->setPageStep(std::max(1, height));
+}
+
+void TapeBox::EnsureCaretVisible() {
+    int row = index_.RowStart(caretLine_);
+    if (index_.RowsOf(caretLine_) > 1) {
+        QTextLayout layout(LineText(static_cast<int>(caretLine_)), font(), viewport());
+        LayOut(layout);
+        const QTextLine textLine = layout.lineForTextPosition(static_cast<int>(caretColumn_));
+        row += textLine.isValid() ? textLine.lineNumber() : 0;
+    }
+    const int top = Margin + row * rowHeight_;
+    const int bottom = top + rowHeight_;
+    QScrollBar* bar = verticalScrollBar();
+    if (top - Margin < bar->value())
+        bar->setValue(top - Margin);
+    else if (bottom + Margin > bar->value() + viewport()->height())
+        bar->setValue(bottom + Margin - viewport()->height());
+}
+
+void TapeBox::PlaceCaret(std::size_t line, std::size_t column, bool keepGoal) {
+    line = std::min(line, index_.Lines() - 1);
+    column = std::min(column, index_.Utf16Length(shown_, line));
+    const bool moved = line != caretLine_ || column != caretColumn_;
+    caretLine_ = line;
+    caretColumn_ = column;
+    if (!keepGoal)
+        goalX_.reset();
+    EnsureCaretVisible();
+    if (moved) {
+        viewport()->update();
+        if (QAccessible::isActive()) {
+            QAccessibleTextCursorEvent event(this, CaretOffset());
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void TapeBox::MoveRows(int rows) {
+    QTextLayout layout(LineText(static_cast<int>(caretLine_)), font(), viewport());
+    LayOut(layout);
+    const QTextLine here = layout.lineForTextPosition(static_cast<int>(caretColumn_));
+    const int rowInLine = here.isValid() ? here.lineNumber() : 0;
+    if (!goalX_)
+        goalX_ = here.isValid() ? here.cursorToX(static_cast<int>(caretColumn_)) : 0;
+    const int target =
+        std::clamp(index_.RowStart(caretLine_) + rowInLine + rows, 0, index_.Rows() - 1);
+    const std::size_t line = index_.LineOfRow(target);
+    QTextLayout there(LineText(static_cast<int>(line)), font(), viewport());
+    LayOut(there);
+    const int row = std::min(target - index_.RowStart(line), there.lineCount() - 1);
+    PlaceCaret(line, static_cast<std::size_t>(there.lineAt(row).xToCursor(*goalX_)), true);
+}
+
+void TapeBox::keyPressEvent(QKeyEvent* event) {
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const std::size_t last = index_.Lines() - 1;
+    const int page = std::max(1, viewport()->height() / rowHeight_ - 1);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        MoveRows(-1);
+        break;
+    case Qt::Key_Down:
+        MoveRows(1);
+        break;
+    case Qt::Key_PageUp:
+        MoveRows(-page);
+        break;
+    case Qt::Key_PageDown:
+        MoveRows(page);
+        break;
+    case Qt::Key_Home:
+        PlaceCaret(control ? 0 : caretLine_, 0);
+        break;
+    case Qt::Key_End:
+        PlaceCaret(control ? last : caretLine_,
+                   index_.Utf16Length(shown_, control ? last : caretLine_));
+        break;
+    case Qt::Key_Left:
+        SetCaretOffset(CaretOffset() - (caretColumn_ == 0 && caretLine_ > 0
+                                            ? CaretOffset() - LineEndOffset(CaretLine() - 1)
+                                            : 1));
+        break;
+    case Qt::Key_Right:
+        SetCaretOffset(caretColumn_ == index_.Utf16Length(shown_, caretLine_) && caretLine_ < last
+                           ? LineStartOffset(CaretLine() + 1)
+                           : CaretOffset() + 1);
+        break;
+    default:
+        event->ignore();
         return;
     }
-    // The document holds no carriage returns.
-    const auto returns =
-        std::count(shown_.begin(), shown_.begin() + static_cast<long>(caret), '\r');
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(static_cast<int>(caret - static_cast<std::size_t>(returns)));
-    setTextCursor(cursor);
+    event->accept();
+}
+
+void TapeBox::mousePressEvent(QMouseEvent* event) {
+    // The caret goes where the click is; the focus stays where it was.
+    if (event->button() == Qt::LeftButton)
+        SetCaretOffset(OffsetAt(event->position().toPoint()));
+    event->accept();
+}
+
+void TapeBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT LineActivated(LineAt(event->position().toPoint()));
+    event->accept();
+}
+
+void TapeBox::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TapeBox::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TapeBox::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        Relayout();
+    else if (event->type() == QEvent::PaletteChange)
+        viewport()->update();
+}
+
+void TapeBox::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    Relayout();
+}
+
+void TapeBox::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    Relayout();
+}
+
+void TapeBox::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const int scroll = verticalScrollBar()->value();
+    const int height = viewport()->height();
+    const bool focused = hasFocus();
+    painter.setPen(palette().color(QPalette::Text));
+    const int firstRow = std::max(0, (scroll - Margin) / rowHeight_);
+    for (std::size_t line = index_.LineOfRow(firstRow); line < index_.Lines(); ++line) {
+        const int l = static_cast<int>(line);
+        const int top = TopOfLine(l) - scroll;
+        if (top >= height)
+            break;
+        const bool caretHere = focused && line == caretLine_;
+        if (caretHere)
+            painter.fillRect(QRect(0, top, viewport()->width(), RowsOfLine(l) * rowHeight_),
+                             CaretLineColor());
+        QTextLayout layout(LineText(l), font(), viewport());
+        LayOut(layout);
+        layout.draw(&painter, QPointF(Margin, top));
+        if (caretHere)
+            layout.drawCursor(&painter, QPointF(Margin, top), static_cast<int>(caretColumn_));
+    }
 }
 
 } // namespace quorvane::ui

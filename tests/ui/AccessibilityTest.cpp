@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -41,7 +40,10 @@ struct ActiveWindow {
             QString::fromUtf8(InfoOf(k).Name.data(), qsizetype(InfoOf(k).Name.size())));
     }
     QStringList Lines() const {
-        return Child<TapeBox>(W, "txtDisplay")->toPlainText().split(QLatin1Char('\n'));
+        QStringList lines;
+        for (int i = 0; i < Child<TapeBox>(W, "txtDisplay")->LineCount(); ++i)
+            lines << Child<TapeBox>(W, "txtDisplay")->LineText(i);
+        return lines;
     }
 };
 
@@ -198,14 +200,18 @@ TEST_F(AccessibilityTest, TheFocusedTapeIsReadLineByLineAndTakesEveryKey) {
     QTest::keyClick(Child<TapeBox>(a.W, "txtDisplay"), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
     // The arrow keys move the caret over the lines and change nothing.
-    const int last = Child<TapeBox>(a.W, "txtDisplay")->textCursor().blockNumber();
+    const int last = Child<TapeBox>(a.W, "txtDisplay")->CaretLine();
     EXPECT_EQ(last, 6);
     QTest::keyClick(Child<TapeBox>(a.W, "txtDisplay"), Qt::Key_Up);
     QTest::keyClick(Child<TapeBox>(a.W, "txtDisplay"), Qt::Key_Up);
-    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->textCursor().blockNumber(), 4);
-    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->textCursor().block().text(), "17");
+    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->CaretLine(), 4);
+    EXPECT_EQ(
+        Child<TapeBox>(a.W, "txtDisplay")->LineText(Child<TapeBox>(a.W, "txtDisplay")->CaretLine()),
+        "17");
     QTest::keyClick(Child<TapeBox>(a.W, "txtDisplay"), Qt::Key_Down);
-    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->textCursor().block().text(), "*");
+    EXPECT_EQ(
+        Child<TapeBox>(a.W, "txtDisplay")->LineText(Child<TapeBox>(a.W, "txtDisplay")->CaretLine()),
+        "*");
     EXPECT_EQ(a.Lines(), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
     EXPECT_TRUE(Child<TapeBox>(a.W, "txtDisplay")->hasFocus());
 }
@@ -307,11 +313,9 @@ TEST_F(AccessibilityTest, LongLinesWrapInsideTheTapeBox) {
     QTest::keyClicks(&a.W, QString(400, QLatin1Char('7')));
     QApplication::processEvents();
     EXPECT_FALSE(Child<TapeBox>(a.W, "txtDisplay")->horizontalScrollBar()->isVisible());
-    const QTextBlock block = Child<TapeBox>(a.W, "txtDisplay")->document()->firstBlock();
-    ASSERT_TRUE(block.isValid());
-    EXPECT_GT(block.layout()->lineCount(), 3);
-    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->document()->defaultTextOption().alignment(),
-              Qt::AlignRight);
+    ASSERT_GE(Child<TapeBox>(a.W, "txtDisplay")->LineCount(), 1);
+    EXPECT_GT(Child<TapeBox>(a.W, "txtDisplay")->RowsOfLine(0), 3);
+    EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->TextOption().alignment(), Qt::AlignRight);
     EXPECT_EQ(Child<TapeBox>(a.W, "txtDisplay")->ShownText(), a.W.Doc().Text());
 }
 

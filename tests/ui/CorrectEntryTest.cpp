@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextBlock>
 #include <gtest/gtest.h>
 
 namespace quorvane::ui {
@@ -24,14 +23,15 @@ using CorrectEntryTest = quorvane::testing::WidgetTest;
 using quorvane::testing::ModalWatch;
 
 QStringList Lines(const MainWindow& w) {
-    return Child<TapeBox>(w, "txtDisplay")->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines;
+    for (int i = 0; i < Child<TapeBox>(w, "txtDisplay")->LineCount(); ++i)
+        lines << Child<TapeBox>(w, "txtDisplay")->LineText(i);
+    return lines;
 }
 
 // The middle of a tape line, where a double-click lands on it.
 QPoint LinePoint(const MainWindow& w, int line) {
-    const QTextBlock block = Child<TapeBox>(w, "txtDisplay")->document()->findBlockByNumber(line);
-    QTextCursor cursor(block);
-    return Child<TapeBox>(w, "txtDisplay")->cursorRect(cursor).center();
+    return Child<TapeBox>(w, "txtDisplay")->LineRect(line).center();
 }
 
 struct Asked {
@@ -96,7 +96,9 @@ TEST_F(CorrectEntryTest, F2CorrectsTheLineOfTheCaretInTheFocusedTape) {
     Child<TapeBox>(w, "txtDisplay")->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(Child<TapeBox>(w, "txtDisplay"), Qt::Key_Up);
-    ASSERT_EQ(Child<TapeBox>(w, "txtDisplay")->textCursor().block().text(), "5");
+    ASSERT_EQ(
+        Child<TapeBox>(w, "txtDisplay")->LineText(Child<TapeBox>(w, "txtDisplay")->CaretLine()),
+        "5");
     QTest::keyClick(Child<TapeBox>(w, "txtDisplay"), Qt::Key_F2);
     ASSERT_EQ(asked.Times, 1);
     EXPECT_EQ(asked.Entry.XText, "05");

@@ -74,8 +74,11 @@ TEST_F(LargePasteTest, EightLargePastesUndoneAndRedoneEndWithTheLastTape) {
         Child<QAction>(w, "actRedo")->trigger();
     EXPECT_EQ(history.Steps(), steps);
     EXPECT_EQ(w.Doc().Text(), last);
-    EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->toPlainText().toStdString().size() + 32766,
-              last.size());
+    // The box's lines are the text's, without their 32,766 line breaks of two characters.
+    std::size_t shown = 0;
+    for (int i = 0; i < Child<TapeBox>(w, "txtDisplay")->LineCount(); ++i)
+        shown += Child<TapeBox>(w, "txtDisplay")->LineText(i).toStdString().size() + 1;
+    EXPECT_EQ(shown - 1 + 32766, last.size());
 }
 
 } // namespace

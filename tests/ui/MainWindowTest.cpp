@@ -42,7 +42,10 @@ public:
 };
 
 QStringList BoxLines(const MainWindow& w) {
-    return Child<TapeBox>(w, "txtDisplay")->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines;
+    for (int i = 0; i < Child<TapeBox>(w, "txtDisplay")->LineCount(); ++i)
+        lines << Child<TapeBox>(w, "txtDisplay")->LineText(i);
+    return lines;
 }
 
 FlatKey* KeyNamed(MainWindow& w, const char* name) {

@@ -1,28 +1,110 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "ui/TapeLineIndex.h"
 
+#include <QAbstractScrollArea>
+#include <QTextOption>
+
+#include <array>
+#include <optional>
 #include <string>
+
+class QTextLayout;
 
 namespace quorvane::ui {
 
-// The read-only tape box. It shows a text whose lines are separated by CR LF and keeps that
-// text exactly, for Copy. Setting a new text changes only the lines from the first one that
-// differs, so a key on a full tape of 32,768 entries stays quick; the caret then goes to the end.
-class TapeBox : public QPlainTextEdit {
+// The read-only tape box. It shows a text whose lines are separated by CR LF, right-aligned and
+// wrapped at its width, and keeps that text exactly, for Copy. It lays out only the lines on
+// screen: a line index (TapeLineIndex) knows each line's start and rows, and is updated from
+// the first changed line on, so a key on a full tape of 32,768 entries stays quick.
+//
+// Offsets (the caret, the accessible text) count UTF-16 units of the shown text, CR LF kept,
+// which is exactly the text Copy puts on the clipboard.
+class TapeBox : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit TapeBox(QWidget* parent = nullptr);
+    ~TapeBox() override;
 
-    // Shows `text` and puts the caret at `caret`, counted in characters of `text`.
+    // Shows `text` and puts the caret at byte `caret` of it; past a line's end, at the line's
+    // end. The view then scrolls to the caret.
     void ShowText(const std::string& text, std::size_t caret);
     const std::string& ShownText() const { return shown_; }
+    bool isReadOnly() const { return true; }
+
+    int LineCount() const { return static_cast<int>(index_.Lines()); }
+    QString LineText(int line) const;
+    // The caret's line, counted over the CR LF lines of the text, and its place in that line.
+    int CaretLine() const { return static_cast<int>(caretLine_); }
+    int CaretColumn() const { return static_cast<int>(caretColumn_); }
+    int CaretOffset() const;
+    void SetCaretOffset(int offset);
+    // The line at a point of the viewport; the nearest line above or below the text.
+    int LineAt(QPoint viewportPos) const;
+    // The rows of the line in viewport coordinates, the full width.
+    QRect LineRect(int line) const;
+
+    // The shown text's length and parts, in UTF-16 units, built only for the range asked.
+    int CharacterCount() const { return static_cast<int>(index_.Utf16Size()); }
+    QString TextRange(int start, int end) const;
+    int LineOfOffset(int offset) const;
+    int LineStartOffset(int line) const;
+    // The offset just past the line's text, before its line break.
+    int LineEndOffset(int line) const;
+    // One character's box in viewport coordinates, and the offset at a viewport point.
+    QRect CharacterRect(int offset) const;
+    int OffsetAt(QPoint viewportPos) const;
+
+    // The layout: the width lines wrap at, the rows each line takes, the height of a row.
+    qreal WrapWidth() const { return wrapWidth_; }
+    int RowsOfLine(int line) const { return index_.RowsOf(static_cast<std::size_t>(line)); }
+    int RowCount() const { return index_.Rows(); }
+    int RowHeight() const { return rowHeight_; }
+    const QTextOption& TextOption() const { return option_; }
+    // The background of the caret's line while the box has the focus.
+    QColor CaretLineColor() const;
+
+Q_SIGNALS:
+    // A double-click on a line.
+    void LineActivated(int line);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void PlaceCaret(std::size_t caret);
+    // Lays out one line at the wrap width, its rows one row height apart.
+    void LayOut(QTextLayout& layout) const;
+    int CountRows(std::string_view line) const;
+    // Measures the font and the width again and recounts every line's rows when they changed.
+    void Relayout();
+    void UpdateScrollBar();
+    void EnsureCaretVisible();
+    void PlaceCaret(std::size_t line, std::size_t column, bool keepGoal = false);
+    // Moves the caret by `rows` wrapped rows, keeping its horizontal place.
+    void MoveRows(int rows);
+    int TopOfLine(int line) const; // in content pixels
+    std::size_t ByteOfOffset(std::size_t offset) const;
 
     std::string shown_;
-    std::size_t lineBreaks_ = 0; // number of line breaks in shown_
+    TapeLineIndex index_;
+    std::size_t caretLine_ = 0;
+    std::size_t caretColumn_ = 0;
+    std::optional<qreal> goalX_; // where Up and Down keep the caret
+    QTextOption option_;
+    qreal wrapWidth_ = 0; // 0 while the box is hidden: every line is one row
+    int rowHeight_ = 1;
+    // The advance of each printable ASCII character, and a margin for kerning: a line whose
+    // advances add up to well within the width takes one row without being laid out.
+    std::array<qreal, 128> advances_{};
+    qreal slack_ = 0;
 };
 
 } // namespace quorvane::ui
