@@ -323,7 +323,11 @@ RecoveryJournal::RecoveryJournal(QString folder, TapeWriter writer, std::chrono:
 }
 
 RecoveryJournal::~RecoveryJournal() {
-    timer_.stop();
+    // Going without Clear is no normal close: the last change is kept too.
+    if (timer_.isActive()) {
+        timer_.stop();
+        Post(true);
+    }
     WaitForIdle();
     shared_->Lock.reset(); // the instance is gone: its journal, if any, is now an orphan
 }

@@ -382,6 +382,23 @@ TEST_F(RecoveryJournalTest, ClearDeletesTheJournalAndDropsAChangeNotYetWritten) 
     EXPECT_TRUE(RecoveryJournal::FindOrphans(dir.path()).empty());
 }
 
+TEST_F(RecoveryJournalTest, GoingWithoutClearKeepsTheLastChange) {
+    QTemporaryDir dir;
+    CountingWriter counter;
+    QString path;
+    {
+        RecoveryJournal journal(dir.path(), counter.Writer(), std::chrono::hours(1));
+        journal.Changed(Tape, QStringLiteral("/home/est/a.quorvane"), true);
+        path = journal.JournalPath();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    EXPECT_EQ(*counter.Count, 1);
+    const std::vector<Orphan> orphans = RecoveryJournal::FindOrphans(dir.path());
+    ASSERT_EQ(orphans.size(), 1u);
+    EXPECT_EQ(orphans[0].Path, path);
+    EXPECT_EQ(TapeOf(orphans[0]), Tape);
+}
+
 TEST_F(RecoveryJournalTest, TheFolderIsMadeWithMode0700) {
     QTemporaryDir dir;
     const QString made = dir.filePath(QStringLiteral("state/quorvane/recovery"));

@@ -56,6 +56,7 @@ Orphan ReadJournal(const QString& path);
 // atomically and off the interface thread, while the tape needs one; it is deleted when the
 // tape no longer does, and by Clear. The journal survives this object: only Clear (or a
 // change that needs no journal) removes it, so a window that closes normally must call Clear.
+// Destroyed with a change not yet written, it writes that change before it goes.
 class RecoveryJournal : public QObject {
     Q_OBJECT
 public:
@@ -65,7 +66,7 @@ public:
     explicit RecoveryJournal(QString folder = DefaultRecoveryFolder(), TapeWriter writer = {},
                              std::chrono::milliseconds delay = DefaultDelay,
                              QObject* parent = nullptr);
-    ~RecoveryJournal() override; // waits for a write in progress; keeps the journal
+    ~RecoveryJournal() override; // finishes the writes; keeps the journal
 
     RecoveryJournal(const RecoveryJournal&) = delete;
     RecoveryJournal& operator=(const RecoveryJournal&) = delete;
