@@ -236,16 +236,19 @@ struct RecoveryJournal::Shared {
     QString Folder;
     QString Name;
     TapeWriter Writer;
-    RecoveryJournal* Owner = nullptr; // alive while Running: the destructor waits for it
+    RecoveryJournal* Owner = nullptr; // outlives the thread: its destructor joins it
 
     std::mutex Mutex;
+    std::condition_variable Wake;
     std::condition_variable Idle;
     Op Next = Op::None;
     JournalTape Tape;
-    bool Running = false;
+    bool Busy = false;
+    bool Stop = false;
+    std::thread Thread; // started at the first operation, joined by the destructor
 
-    // Taken at the first write, and held until the instance ends. Touched only by whoever
-    // runs the operations: the thread while Running, else the interface thread.
+    // Taken at the first write, and held until the instance ends. Touched only by the thread,
+    // or by the interface thread while the thread is idle.
     std::shared_ptr<QLockFile> Lock;
 
     QString Journal() const { return Folder + QLatin1Char('/') + Name + JournalSuffix; }
@@ -278,27 +281,22 @@ struct RecoveryJournal::Shared {
         return {};
     }
 
-    static void Run(const std::shared_ptr<Shared>& self) {
+    void Run() {
+        std::unique_lock guard(Mutex);
         for (;;) {
-            Op op = Op::None;
-            JournalTape tape;
-            RecoveryJournal* owner = nullptr;
-            {
-                std::unique_lock guard(self->Mutex);
-                if (self->Next == Op::None) {
-                    self->Running = false;
-                    self->Idle.notify_all();
-                    return;
-                }
-                op = std::exchange(self->Next, Op::None);
-                tape = std::move(self->Tape);
-                owner = self->Owner;
-            }
-            const QString failure = op == Op::Write ? self->Write(tape) : self->Remove();
+            Wake.wait(guard, [&] { return Stop || Next != Op::None; });
+            if (Next == Op::None)
+                return; // stopped, with nothing left to do
+            const Op op = std::exchange(Next, Op::None);
+            const JournalTape tape = std::exchange(Tape, JournalTape{});
+            Busy = true;
+            guard.unlock();
+            const QString failure = op == Op::Write ? Write(tape) : Remove();
+            RecoveryJournal* owner = Owner;
             if (!failure.isEmpty()) {
                 const QString sentence =
                     QStringLiteral("No recovery journal can be kept in %1: %2.")
-                        .arg(QDir::toNativeSeparators(self->Folder), failure);
+                        .arg(QDir::toNativeSeparators(Folder), failure);
                 QMetaObject::invokeMethod(
                     owner, [owner, sentence] { owner->ReportFailure(sentence); },
                     Qt::QueuedConnection);
@@ -306,13 +304,17 @@ struct RecoveryJournal::Shared {
                 QMetaObject::invokeMethod(
                     owner, [owner] { Q_EMIT owner->Written(); }, Qt::QueuedConnection);
             }
+            guard.lock();
+            Busy = false;
+            if (Next == Op::None)
+                Idle.notify_all();
         }
     }
 };
 
 RecoveryJournal::RecoveryJournal(QString folder, TapeWriter writer, std::chrono::milliseconds delay,
                                  QObject* parent)
-    : QObject(parent), folder_(std::move(folder)), shared_(std::make_shared<Shared>()) {
+    : QObject(parent), folder_(std::move(folder)), shared_(std::make_unique<Shared>()) {
     shared_->Folder = folder_;
     shared_->Name = QUuid::createUuid().toString(QUuid::WithoutBraces);
     shared_->Writer = std::move(writer);
@@ -328,8 +330,14 @@ RecoveryJournal::~RecoveryJournal() {
         timer_.stop();
         Post(true);
     }
-    WaitForIdle();
-    shared_->Lock.reset(); // the instance is gone: its journal, if any, is now an orphan
+    {
+        std::lock_guard guard(shared_->Mutex);
+        shared_->Stop = true;
+    }
+    shared_->Wake.notify_one();
+    if (shared_->Thread.joinable())
+        shared_->Thread.join(); // after the last operation
+    shared_->Lock.reset();      // the instance is gone: its journal, if any, is now an orphan
 }
 
 QString RecoveryJournal::JournalPath() const {
@@ -361,21 +369,20 @@ void RecoveryJournal::Fire() {
 
 void RecoveryJournal::Post(bool write) {
     journalMayExist_ = write;
-    bool start = false;
     {
         std::lock_guard guard(shared_->Mutex);
         shared_->Next = write ? Shared::Op::Write : Shared::Op::Remove;
-        shared_->Tape = write ? std::move(pending_) : JournalTape{};
-        start = !std::exchange(shared_->Running, true);
+        shared_->Tape = write ? std::exchange(pending_, JournalTape{}) : JournalTape{};
+        if (!shared_->Thread.joinable())
+            shared_->Thread = std::thread([shared = shared_.get()] { shared->Run(); });
     }
     pending_ = {};
-    if (start)
-        std::thread([shared = shared_] { Shared::Run(shared); }).detach();
+    shared_->Wake.notify_one();
 }
 
 void RecoveryJournal::WaitForIdle() {
     std::unique_lock guard(shared_->Mutex);
-    shared_->Idle.wait(guard, [&] { return !shared_->Running; });
+    shared_->Idle.wait(guard, [&] { return shared_->Next == Shared::Op::None && !shared_->Busy; });
 }
 
 bool RecoveryJournal::Adopt(Orphan& orphan) {

@@ -115,7 +115,7 @@ private:
     void ReportFailure(const QString& sentence);
 
     QString folder_;
-    std::shared_ptr<Shared> shared_;
+    std::unique_ptr<Shared> shared_;
     QTimer timer_;
     JournalTape pending_;
     bool failed_ = false;
