@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -447,6 +448,42 @@ TEST_F(RecoveryJournalTest, AdoptMakesTheOrphanThisInstancesJournal) {
         journal.Clear();
     }
     EXPECT_EQ(FilesIn(dir.path()), QStringList());
+}
+
+TEST_F(RecoveryJournalTest, AdoptThatCannotMoveTheJournalLeavesTheOrphanAsItWas) {
+    QTemporaryDir dir;
+    const QString orphans = dir.filePath(QStringLiteral("orphans"));
+    const QString old = Journal(orphans, QStringLiteral("gone"),
+                                JournalBytes({Tape, QString(), QDateTime::currentDateTimeUtc()}));
+    const QString file = dir.filePath(QStringLiteral("state"));
+    WriteAll(file, "not a folder");
+    std::vector<Orphan> found = RecoveryJournal::FindOrphans(orphans);
+    ASSERT_EQ(found.size(), 1u);
+    RecoveryJournal journal(file, {}, Quick);
+    QSignalSpy failed(&journal, &RecoveryJournal::Failed);
+    EXPECT_FALSE(journal.Adopt(found[0]));
+    EXPECT_FALSE(journal.Adopt(found[0]));
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(found[0].Path, old);
+    EXPECT_TRUE(found[0].Claim);
+    EXPECT_EQ(TapeOf(ReadJournal(old)), Tape);
+}
+
+TEST_F(RecoveryJournalTest, LocksLeftWithoutAJournalAreCleanedAndLiveOnesKept) {
+    QTemporaryDir dir;
+    // An instance on this machine that ended before it wrote a journal, and one that runs.
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted(5000));
+    const QByteArray pid = QByteArray::number(ended.processId());
+    ASSERT_TRUE(ended.waitForFinished(5000));
+    WriteAll(dir.filePath(QStringLiteral("ended.lock")),
+             pid + "\nquorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    QLockFile live(dir.filePath(QStringLiteral("live.lock")));
+    live.setStaleLockTime(0);
+    ASSERT_TRUE(live.tryLock(0));
+    EXPECT_TRUE(RecoveryJournal::FindOrphans(dir.path()).empty());
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("live.lock")});
 }
 
 TEST_F(RecoveryJournalTest, DiscardDeletesTheJournalAndItsLock) {
