@@ -1,0 +1,499 @@
+#include "ui/RecoveryJournal.h"
+
+#include "presentation/NumberFormat.h"
+#include "presentation/TapeReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+
+namespace quorvane::ui {
+namespace {
+
+constexpr const char* FirstLine = "Quorvane recovery 1";
+constexpr const char* FileTag = "File: ";
+constexpr const char* TimeTag = "Time: ";
+const QString JournalSuffix = QStringLiteral(".journal");
+const QString LockSuffix = QStringLiteral(".lock");
+const QString BadSuffix = QStringLiteral(".bad");
+// Room for the header: a path of PATH_MAX bytes with every byte escaped, and the rest.
+constexpr qsizetype MaxHeaderBytes = 16 * 1024;
+
+QString ErrnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A path may hold any byte but NUL; CR and LF would end the header's line.
+QByteArray EscapedPath(const QString& path) {
+    QByteArray bytes = QFile::encodeName(path);
+    bytes.replace("%", "%25").replace("\r", "%0D").replace("\n", "%0A");
+    return bytes;
+}
+
+QString UnescapedPath(QByteArrayView escaped) {
+    return QFile::decodeName(QByteArray::fromPercentEncoding(escaped.toByteArray()));
+}
+
+// Makes every missing folder of `folder` with mode 0700 (none is ever open to others, not even
+// for a moment), and gives the last one mode 0700 if it was there already.
+QString MakePrivateFolder(const QString& folder) {
+    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QStringList missing;
+    while (!QFileInfo::exists(path)) {
+        missing.prepend(path);
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    if (QFileInfo::exists(path) && !QFileInfo(path).isDir())
+        return QStringLiteral("%1 is a file, not a folder").arg(QDir::toNativeSeparators(path));
+    for (const QString& m : missing) {
+        if (::mkdir(QFile::encodeName(m).constData(), 0700) != 0 && errno != EEXIST)
+            return ErrnoText(errno);
+    }
+    // A folder made before, perhaps by hand, is closed to others too.
+    struct stat st;
+    const QByteArray last = QFile::encodeName(folder);
+    if (::stat(last.constData(), &st) == 0 && (st.st_mode & 07777) != 0700)
+        ::chmod(last.constData(), 0700);
+    return {};
+}
+
+QString LockFailure(const QLockFile& lock) {
+    switch (lock.error()) {
+    case QLockFile::PermissionError:
+        return QStringLiteral("the folder cannot be written");
+    case QLockFile::LockFailedError:
+        return QStringLiteral("another instance holds its lock");
+    default:
+        return QStringLiteral("its lock cannot be taken");
+    }
+}
+
+std::shared_ptr<QLockFile> NewLock(const QString& path) {
+    auto lock = std::make_shared<QLockFile>(path);
+    // A lock is stale only when its process is gone, never because of its age: an instance may
+    // run for days.
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+// What a line of the header is after its tag, or nothing when it does not start with it.
+std::optional<QByteArrayView> After(QByteArrayView line, const char* tag) {
+    if (!line.startsWith(QByteArrayView(tag)))
+        return std::nullopt;
+    return line.sliced(qsizetype(std::strlen(tag)));
+}
+
+QString SetAside(const QString& path) {
+    const QString aside = path + BadSuffix;
+    QFile::remove(aside);
+    return QFile::rename(path, aside) ? aside : path;
+}
+
+} // namespace
+
+QString DefaultRecoveryFolder() {
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/quorvane/recovery");
+}
+
+QByteArray JournalBytes(const JournalTape& tape) {
+    QByteArray bytes;
+    bytes.reserve(qsizetype(tape.Text.size()) + 256);
+    bytes += FirstLine;
+    bytes += "\r\n";
+    if (!tape.File.isEmpty()) {
+        bytes += FileTag;
+        bytes += EscapedPath(tape.File);
+        bytes += "\r\n";
+    }
+    bytes += TimeTag;
+    bytes += tape.Time.toUTC().toString(Qt::ISODateWithMs).toLatin1();
+    bytes += "\r\n\r\n";
+    bytes.append(tape.Text.data(), qsizetype(tape.Text.size()));
+    return bytes;
+}
+
+Orphan ReadJournal(const QString& path) {
+    Orphan read;
+    read.Path = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.Reason = file.errorString();
+        return read;
+    }
+    const qint64 limit = qint64(MaxPastedBytes) + MaxHeaderBytes;
+    const QByteArray bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError) {
+        read.Reason = file.errorString();
+        return read;
+    }
+    const auto tooLarge = [&] {
+        read.Reason = QStringLiteral("it is larger than %1 MiB, more than a tape can hold")
+                          .arg(MaxPastedBytes >> 20);
+    };
+    if (bytes.size() > limit) {
+        tooLarge();
+        return read;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes);
+    if (bytes.contains('\0') || utf8.hasError()) {
+        read.Reason = QStringLiteral("it is not a text file");
+        return read;
+    }
+    // The header, a line at a time, LF or CR LF.
+    qsizetype at = 0;
+    const auto nextLine = [&]() -> std::optional<QByteArrayView> {
+        const qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0 || end > MaxHeaderBytes)
+            return std::nullopt;
+        QByteArrayView line(bytes.constData() + at, end - at);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        at = end + 1;
+        return line;
+    };
+    const auto damaged = [&] {
+        read.Reason = QStringLiteral("it is not a whole Quorvane recovery journal");
+    };
+    std::optional<QByteArrayView> line = nextLine();
+    if (!line || *line != QByteArrayView(FirstLine)) {
+        damaged();
+        return read;
+    }
+    line = nextLine();
+    if (!line) {
+        damaged();
+        return read;
+    }
+    if (const auto file = After(*line, FileTag)) {
+        read.File = UnescapedPath(*file);
+        line = nextLine();
+    }
+    const auto time = line ? After(*line, TimeTag) : std::nullopt;
+    if (time)
+        read.Time = QDateTime::fromString(QString::fromLatin1(*time), Qt::ISODateWithMs);
+    if (!time || !read.Time.isValid() || read.Time.timeSpec() != Qt::UTC) {
+        read.Time = {};
+        damaged();
+        return read;
+    }
+    line = nextLine();
+    if (!line || !line->isEmpty()) {
+        damaged();
+        return read;
+    }
+    const std::string_view tape(bytes.constData() + at, std::size_t(bytes.size() - at));
+    if (tape.size() > MaxPastedBytes) {
+        tooLarge();
+        return read;
+    }
+    read.Content = ReadPastedText(tape);
+    switch (read.Content.Kind) {
+    case PasteKind::Unreadable:
+        read.Reason = QStringLiteral("it holds no calculation that Quorvane can read");
+        break;
+    case PasteKind::TooLong:
+        read.Reason = QStringLiteral("its calculation has more entries than the tape can hold");
+        break;
+    case PasteKind::Number:
+        read.Content.Kind = PasteKind::Tape; // a tape of that one number, as Open reads it
+        break;
+    case PasteKind::Tape:
+        break;
+    }
+    if (!read.Readable())
+        read.Time = {};
+    return read;
+}
+
+// What the interface thread and the journal's own thread share. Only the latest operation
+// waits: a write replaces a write or a removal not yet begun, and a removal a write.
+struct RecoveryJournal::Shared {
+    enum class Op { None, Write, Remove };
+
+    QString Folder;
+    QString Name;
+    TapeWriter Writer;
+    RecoveryJournal* Owner = nullptr; // outlives the thread: its destructor joins it
+
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    std::condition_variable Idle;
+    Op Next = Op::None;
+    JournalTape Tape;
+    bool Busy = false;
+    bool Stop = false;
+    std::thread Thread; // started at the first operation, joined by the destructor
+
+    // Taken at the first write, and held until the instance ends. Touched only by the thread,
+    // or by the interface thread while the thread is idle.
+    std::shared_ptr<QLockFile> Lock;
+
+    QString Journal() const { return Folder + QLatin1Char('/') + Name + JournalSuffix; }
+
+    QString Prepare() {
+        if (Lock && QFileInfo::exists(Folder))
+            return {};
+        Lock.reset(); // the folder was taken away while the instance ran: make it again
+        QString failure = MakePrivateFolder(Folder);
+        if (!failure.isEmpty())
+            return failure;
+        auto lock = NewLock(Folder + QLatin1Char('/') + Name + LockSuffix);
+        if (!lock->tryLock(0))
+            return LockFailure(*lock);
+        Lock = std::move(lock);
+        return {};
+    }
+
+    QString Write(const JournalTape& tape) {
+        QString failure = Prepare();
+        if (failure.isEmpty())
+            failure = WriteTapeFile(Journal(), JournalBytes(tape), Writer);
+        return failure;
+    }
+
+    QString Remove() {
+        QFile journal(Journal());
+        if (journal.exists() && !journal.remove())
+            return journal.errorString();
+        return {};
+    }
+
+    void Run() {
+        std::unique_lock guard(Mutex);
+        for (;;) {
+            Wake.wait(guard, [&] { return Stop || Next != Op::None; });
+            if (Next == Op::None)
+                return; // stopped, with nothing left to do
+            const Op op = std::exchange(Next, Op::None);
+            const JournalTape tape = std::exchange(Tape, JournalTape{});
+            Busy = true;
+            guard.unlock();
+            const QString failure = op == Op::Write ? Write(tape) : Remove();
+            RecoveryJournal* owner = Owner;
+            if (!failure.isEmpty()) {
+                const QString sentence =
+                    QStringLiteral("No recovery journal can be kept in %1: %2.")
+                        .arg(QDir::toNativeSeparators(Folder), failure);
+                QMetaObject::invokeMethod(
+                    owner, [owner, sentence] { owner->ReportFailure(sentence); },
+                    Qt::QueuedConnection);
+            } else if (op == Op::Write) {
+                QMetaObject::invokeMethod(
+                    owner, [owner] { Q_EMIT owner->Written(); }, Qt::QueuedConnection);
+            }
+            guard.lock();
+            Busy = false;
+            if (Next == Op::None)
+                Idle.notify_all();
+        }
+    }
+};
+
+RecoveryJournal::RecoveryJournal(QString folder, TapeWriter writer, std::chrono::milliseconds delay,
+                                 QObject* parent)
+    : QObject(parent), folder_(std::move(folder)), shared_(std::make_unique<Shared>()) {
+    shared_->Folder = folder_;
+    shared_->Name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    shared_->Writer = std::move(writer);
+    shared_->Owner = this;
+    timer_.setSingleShot(true);
+    timer_.setInterval(delay);
+    connect(&timer_, &QTimer::timeout, this, &RecoveryJournal::Fire);
+}
+
+RecoveryJournal::~RecoveryJournal() {
+    // Going without Clear is no normal close: the last change is kept too.
+    if (timer_.isActive()) {
+        timer_.stop();
+        Post(true);
+    }
+    {
+        std::lock_guard guard(shared_->Mutex);
+        shared_->Stop = true;
+    }
+    shared_->Wake.notify_one();
+    if (shared_->Thread.joinable())
+        shared_->Thread.join(); // after the last operation
+    shared_->Lock.reset();      // the instance is gone: its journal, if any, is now an orphan
+}
+
+QString RecoveryJournal::JournalPath() const {
+    return shared_->Journal();
+}
+
+void RecoveryJournal::Changed(std::string tapeText, QString filePath, bool needsJournal) {
+    if (!needsJournal) {
+        Clear();
+        return;
+    }
+    pending_.Text = std::move(tapeText);
+    pending_.File = std::move(filePath);
+    pending_.Time = QDateTime::currentDateTimeUtc();
+    timer_.start();
+}
+
+void RecoveryJournal::Clear() {
+    const bool wasPending = timer_.isActive();
+    timer_.stop();
+    pending_ = {};
+    if (wasPending || journalMayExist_)
+        Post(false);
+}
+
+void RecoveryJournal::Fire() {
+    Post(true);
+}
+
+void RecoveryJournal::Post(bool write) {
+    journalMayExist_ = write;
+    {
+        std::lock_guard guard(shared_->Mutex);
+        shared_->Next = write ? Shared::Op::Write : Shared::Op::Remove;
+        shared_->Tape = write ? std::exchange(pending_, JournalTape{}) : JournalTape{};
+        if (!shared_->Thread.joinable())
+            shared_->Thread = std::thread([shared = shared_.get()] { shared->Run(); });
+    }
+    pending_ = {};
+    shared_->Wake.notify_one();
+}
+
+void RecoveryJournal::WaitForIdle() {
+    std::unique_lock guard(shared_->Mutex);
+    shared_->Idle.wait(guard, [&] { return shared_->Next == Shared::Op::None && !shared_->Busy; });
+}
+
+bool RecoveryJournal::Adopt(Orphan& orphan) {
+    if (!orphan.Readable() || !orphan.Claim)
+        return false;
+    WaitForIdle();
+    QString failure = shared_->Prepare();
+    if (failure.isEmpty() && ::rename(QFile::encodeName(orphan.Path).constData(),
+                                      QFile::encodeName(JournalPath()).constData()) != 0)
+        failure = ErrnoText(errno);
+    if (!failure.isEmpty()) {
+        ReportFailure(QStringLiteral("No recovery journal can be kept in %1: %2.")
+                          .arg(QDir::toNativeSeparators(folder_), failure));
+        return false;
+    }
+    journalMayExist_ = true;
+    orphan.Path = JournalPath();
+    orphan.Claim.reset();
+    return true;
+}
+
+void RecoveryJournal::ReportFailure(const QString& sentence) {
+    if (std::exchange(failed_, true))
+        return;
+    Q_EMIT Failed(sentence);
+}
+
+std::vector<Orphan> RecoveryJournal::FindOrphans(const QString& folder) {
+    std::vector<Orphan> found;
+    QDir dir(folder);
+    if (!dir.exists())
+        return found;
+    const QStringList journals =
+        dir.entryList({QLatin1Char('*') + JournalSuffix}, QDir::Files | QDir::Hidden);
+    for (const QString& name : journals) {
+        const QString base = name.chopped(JournalSuffix.size());
+        auto lock = NewLock(dir.filePath(base + LockSuffix));
+        if (!lock->tryLock(0))
+            continue; // its instance is running, or the lock cannot be had: not ours to offer
+        // A write the instance never finished leaves its save file's temporary behind.
+        for (const QString& left :
+             dir.entryList({name + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+            if (!left.endsWith(BadSuffix))
+                dir.remove(left);
+        Orphan orphan = ReadJournal(dir.filePath(name));
+        if (orphan.Readable()) {
+            orphan.Claim = std::move(lock);
+        } else {
+            orphan.Path = SetAside(orphan.Path);
+            lock->unlock();
+        }
+        found.push_back(std::move(orphan));
+    }
+    // Locks left by instances that ended before they wrote a journal.
+    for (const QString& name :
+         dir.entryList({QLatin1Char('*') + LockSuffix}, QDir::Files | QDir::Hidden)) {
+        const QString base = name.chopped(LockSuffix.size());
+        if (dir.exists(base + JournalSuffix))
+            continue;
+        auto lock = NewLock(dir.filePath(name));
+        if (lock->tryLock(0))
+            lock->unlock();
+    }
+    // Those that cannot be read first, so their messages come before any question.
+    std::stable_sort(found.begin(), found.end(), [](const Orphan& a, const Orphan& b) {
+        if (a.Readable() != b.Readable())
+            return !a.Readable();
+        return a.Time > b.Time;
+    });
+    return found;
+}
+
+void RecoveryJournal::Discard(Orphan& orphan) {
+    if (!orphan.Readable() || !orphan.Claim)
+        return;
+    QFile::remove(orphan.Path);
+    orphan.Claim.reset();
+}
+
+QString RecoveryQuestionText(const Orphan& orphan, const QTimeZone& zone) {
+    const std::size_t entries = orphan.Entries();
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, entries).ptr;
+    const std::string count = FormatNumberText(std::string_view(digits, std::size_t(end - digits)));
+    QString text =
+        QStringLiteral("Quorvane closed before this tape was saved. Recover it?\r\n\r\n");
+    text += QStringLiteral("Last changed: %1\r\n")
+                .arg(orphan.Time.toTimeZone(zone).toString(QStringLiteral("d MMMM yyyy, HH:mm")));
+    text += QStringLiteral("Entries: %1").arg(QString::fromStdString(count));
+    if (!orphan.File.isEmpty())
+        text += QStringLiteral("\r\nFile: %1").arg(QDir::toNativeSeparators(orphan.File));
+    return text;
+}
+
+QString SetAsideText(const Orphan& orphan) {
+    return QStringLiteral("A recovery journal cannot be read, because %1. It was set aside as "
+                          "%2.")
+        .arg(orphan.Reason, QDir::toNativeSeparators(orphan.Path));
+}
+
+RecoverAnswer AskRecover(QWidget* owner, const Orphan& orphan) {
+    QString shown = RecoveryQuestionText(orphan);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorvane"), shown, QMessageBox::NoButton,
+                    owner);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* recover = box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QMessageBox::Discard);
+    box.setDefaultButton(recover);
+    box.exec();
+    return box.clickedButton() == discard ? RecoverAnswer::Discard : RecoverAnswer::Recover;
+}
+
+} // namespace quorvane::ui
