@@ -60,6 +60,7 @@ void Shell::SplashElapsed() {
     main_->activateWindow();
     if (splash_)
         splash_->close();
+    main_->OfferRecovery();
     if (Settings.FirstRun == VbTrue)
         ShowWelcome();
     if (!places_.OpenAtStart.isEmpty()) {

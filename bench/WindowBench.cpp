@@ -100,6 +100,9 @@ void Paint() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Its windows are not the user's: their crash journals go to a folder of their own.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     std::vector<int> sizes = {1000, 10000, 32767};
     int keys = 400;
     int pasteRounds = 10;

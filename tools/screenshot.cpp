@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -86,6 +87,9 @@ int main(int argc, char* argv[]) {
     if (scale2)
         qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
+    // Its windows are not the user's: their crash journals go to a folder of their own.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
     QDir().mkpath(out);
 

@@ -48,6 +48,25 @@ bool Document::Modified() const {
     return known == fileTexts_.end() || known->second != Text();
 }
 
+bool Document::NeedsJournal() const {
+    if (!FilePath().isEmpty())
+        return Modified();
+    const std::string& text = Text();
+    return text != "0" && text != InitialText;
+}
+
+bool Document::Recover(PasteContent content, const QString& file) {
+    const std::uint64_t document = nextDocument_++;
+    files_[document] = file;
+    if (!calculator_.PasteAsDocument(std::move(content), document)) {
+        files_.erase(document);
+        return false;
+    }
+    ForgetUnreachableFiles();
+    Q_EMIT FileStateChanged();
+    return true;
+}
+
 void Document::Show(const CalcState& state, const ShowParts& parts) {
     if (parts.Tape) {
         text_.Update(state.Entries, shownOnce_ ? parts.TapeFrom : 0, parts.TapeOnly);

@@ -9,6 +9,7 @@
 #include "ui/FlatKey.h"
 #include "ui/MessageBox.h"
 #include "ui/QtText.h"
+#include "ui/RecoveryJournal.h"
 #include "ui/StatusLine.h"
 #include "ui/TapeBox.h"
 #include "ui/TapePrint.h"
@@ -94,8 +95,15 @@ MainWindow::MainWindow(QStringList helpFolders, Questions* questions, TapeWriter
     BuildBoxes(client);
     BuildKeypad(client);
 
+    journal_ =
+        new RecoveryJournal(DefaultRecoveryFolder(), {}, RecoveryJournal::DefaultDelay, this);
+    connect(journal_, &RecoveryJournal::Failed, this, [this](const QString& sentence) {
+        lblStatus_->setText(sentence);
+        lblStatus_->Announce(sentence);
+    });
     connect(document_.get(), &Document::Shown, this, &MainWindow::ShowDocument);
     connect(document_.get(), &Document::FileStateChanged, this, &MainWindow::ShowFileState);
+    connect(document_.get(), &Document::FileStateChanged, this, &MainWindow::KeepJournal);
     // The document showed its first status line before the window was there to take it.
     ShowParts first;
     first.Status = true;
@@ -304,6 +312,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A normal close leaves nothing behind.
+    journal_->Clear();
     help_.CloseAll();
     QWidget::closeEvent(event);
 }
@@ -402,6 +412,26 @@ void MainWindow::ShowFileState() {
     }
     setWindowTitle(document_->TapeName() + QStringLiteral("[*] \u2013 Quorvane"));
     setWindowModified(document_->Modified());
+}
+
+void MainWindow::KeepJournal() {
+    journal_->Changed(document_->Text(), document_->FilePath(), document_->NeedsJournal());
+}
+
+void MainWindow::OfferRecovery() {
+    for (Orphan& orphan : RecoveryJournal::FindOrphans(journal_->Folder())) {
+        if (!orphan.Readable()) {
+            ShowMessageBox(this, SetAsideText(orphan));
+            continue;
+        }
+        if (AskRecover(this, orphan) == RecoverAnswer::Discard) {
+            RecoveryJournal::Discard(orphan);
+            continue;
+        }
+        if (document_->Recover(std::move(orphan.Content), orphan.File))
+            journal_->Adopt(orphan);
+        break;
+    }
 }
 
 void MainWindow::SpeakCurrentEntry(const ShowParts& parts) {

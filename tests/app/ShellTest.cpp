@@ -6,11 +6,13 @@
 #include "ui/FlatKey.h"
 #include "ui/HelpSystem.h"
 #include "ui/MainWindow.h"
+#include "ui/RecoveryJournal.h"
 #include "ui/TapeBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -327,7 +329,114 @@ TEST_F(OpenAtStartTest, AFileThatCannotBeOpenedIsToldOnTheShownWindow) {
         EXPECT_EQ(shell.MainWindow()->windowTitle(), "Quorvane");
         QTest::keyClicks(shell.MainWindow(), QStringLiteral("7"));
         EXPECT_EQ(testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText(), "7");
+        EXPECT_TRUE(shell.MainWindow()->close()); // an untitled tape goes without a question
     }
+}
+
+// A tape left by an instance that ended without closing: offered once the window shows, before
+// a file given on the command line opens.
+using RecoveryAtStartTest = testing::WidgetTest;
+
+struct Crashed {
+    Places Where;
+    QString Folder = ui::DefaultRecoveryFolder();
+    QString File = Where.Root.filePath(QStringLiteral("roof.quorvane"));
+    Crashed(const std::string& tape, bool withFile) {
+        std::ofstream(Where.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
+        QDir().mkpath(Folder);
+        QFile journal(Folder + QStringLiteral("/gone.journal"));
+        EXPECT_TRUE(journal.open(QIODevice::WriteOnly));
+        journal.write(ui::JournalBytes(
+            {tape, withFile ? File : QString(), QDateTime::currentDateTimeUtc().addSecs(-60)}));
+    }
+    QStringList Journals() const {
+        return QDir(Folder).entryList({QStringLiteral("*.journal")}, QDir::Files);
+    }
+};
+
+TEST_F(RecoveryAtStartTest, RecoverPutsTheTapeBackModifiedAsOneStepOfItsFile) {
+    Crashed crashed("12\r\n+\r\n5", true);
+    {
+        QFile file(crashed.File);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("4");
+    }
+    Shell shell(crashed.Where.Get(10));
+    ModalWatch watch;
+    QString question;
+    watch.Expect(ClickButton(QStringLiteral("Recover"), &question));
+    shell.Main();
+    QUORVANE_ASSERT_EVENTUALLY(watch.Handled() == 1, SlowMs);
+    EXPECT_TRUE(question.startsWith(
+        QStringLiteral("Quorvane closed before this tape was saved. Recover it?")));
+    ui::MainWindow& w = *shell.MainWindow();
+    EXPECT_EQ(testing::Child<ui::TapeBox>(w, "txtDisplay")->ShownText(), "12\r\n+\r\n5");
+    EXPECT_EQ(w.windowTitle(), "roof.quorvane[*] \u2013 Quorvane");
+    EXPECT_TRUE(w.isWindowModified());
+    EXPECT_EQ(w.Doc().Calc().Steps().UndoSteps(), 1u);
+    // The orphan is this instance's journal now: one journal, not two.
+    EXPECT_EQ(crashed.Journals().size(), 1);
+    // Closed normally (its changes discarded), nothing is left behind.
+    watch.Expect(ClickButton(QStringLiteral("Discard")));
+    EXPECT_TRUE(w.close());
+    // The journal is removed by its own thread, soon after.
+    QUORVANE_ASSERT_EVENTUALLY(crashed.Journals().isEmpty(), SlowMs);
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+}
+
+TEST_F(RecoveryAtStartTest, DiscardDeletesTheJournalAndAFileGivenOpensAfterTheQuestion) {
+    Crashed crashed("7\r\n*\r\n6", false);
+    const QString given = crashed.Where.Root.filePath(QStringLiteral("given.quorvane"));
+    {
+        QFile file(given);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("3\r\n+\r\n4");
+    }
+    ShellPlaces places = crashed.Where.Get(10);
+    places.OpenAtStart = given;
+    Shell shell(std::move(places));
+    ModalWatch watch;
+    bool fileOpenYet = true;
+    watch.Expect([&](QWidget* modal) {
+        fileOpenYet = shell.MainWindow()->Doc().FilePath() == QFileInfo(given).absoluteFilePath();
+        ClickButton(QStringLiteral("Discard"))(modal);
+    });
+    shell.Main();
+    QUORVANE_ASSERT_EVENTUALLY(watch.Handled() == 1, SlowMs);
+    EXPECT_FALSE(fileOpenYet);
+    EXPECT_TRUE(crashed.Journals().isEmpty());
+    QUORVANE_ASSERT_EVENTUALLY(
+        testing::Child<ui::TapeBox>(*shell.MainWindow(), "txtDisplay")->ShownText() ==
+            "3\r\n+\r\n4",
+        SlowMs);
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+}
+
+TEST_F(RecoveryAtStartTest, AfterANormalCloseNothingIsLeftAndNothingIsAsked) {
+    Places places;
+    std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
+    ModalWatch watch; // any question fails the test
+    {
+        Shell shell(places.Get(10));
+        shell.Main();
+        QUORVANE_ASSERT_EVENTUALLY(shell.MainWindow() && shell.MainWindow()->isVisible(), SlowMs);
+        QTest::keyClicks(shell.MainWindow(), QStringLiteral("12+5"));
+        // Long enough for the journal to be written.
+        QTest::qWait(1500);
+        EXPECT_FALSE(QDir(ui::DefaultRecoveryFolder())
+                         .entryList({QStringLiteral("*.journal")}, QDir::Files)
+                         .isEmpty());
+        EXPECT_TRUE(shell.MainWindow()->close());
+    }
+    EXPECT_TRUE(QDir(ui::DefaultRecoveryFolder())
+                    .entryList({QStringLiteral("*.journal")}, QDir::Files)
+                    .isEmpty());
+    Shell again(places.Get(10));
+    again.Main();
+    QUORVANE_ASSERT_EVENTUALLY(again.MainWindow() && again.MainWindow()->isVisible(), SlowMs);
+    QTest::qWait(100);
+    EXPECT_EQ(testing::Child<ui::TapeBox>(*again.MainWindow(), "txtDisplay")->ShownText(), "0\r\n");
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "support/ModalWatch.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ protected:
 
 private:
     std::optional<ModalWatch> guard_;
+    std::optional<QTemporaryDir> state_;
+    QByteArray previousState_;
 };
 
 // Makes `window` the active window and waits for it. Wayland leaves activation to the

@@ -44,6 +44,8 @@ public:
     QString TapeName() const;
     // The tape belongs to a file and differs from what the file holds.
     bool Modified() const;
+    // Work that a crash would lose: a modified tape, or an untitled one that is not new.
+    bool NeedsJournal() const;
 
     void Press(Key key);
     // Reads a text as Paste reads the clipboard's: a number or a whole tape.
@@ -69,6 +71,9 @@ public:
     // Asks about unsaved changes before the tape goes: false to keep it (Cancel, or a save
     // that failed).
     bool MayDiscard();
+    // A tape saved from a crash, put in place as one step: it belongs to `file` again (none
+    // when empty) and is modified, for nobody knows whether the file still holds it.
+    bool Recover(PasteContent content, const QString& file);
 
 Q_SIGNALS:
     // The state changed and the text is rendered: the views bring `parts` up to date.

@@ -19,6 +19,7 @@ class QMenuBar;
 namespace quorvane::ui {
 
 class BreakdownWindow;
+class RecoveryJournal;
 class StatusLine;
 class TapeBox;
 
@@ -53,6 +54,9 @@ public:
     void ShowGettingStarted();
     // Opens the Range Breakdown window, or brings it up, leaving the keyboard here.
     void ShowBreakdown();
+    // Offers the tapes of instances that ended without closing, newest first, one question
+    // each; the first one recovered ends the round, the rest wait for the next start.
+    void OfferRecovery();
 
 Q_SIGNALS:
     // "A&bout" was chosen; the application shell shows its window.
@@ -76,12 +80,15 @@ private:
     // The views of the document after it changed.
     void ShowDocument(const ShowParts& parts);
     void ShowFileState();
+    void KeepJournal();
     // After the tape changed: has a screen reader say the new current entry.
     void SpeakCurrentEntry(const ShowParts& parts);
     void ApplyIndicatorPalette();
 
     std::unique_ptr<Questions> ownQuestions_;
     std::unique_ptr<Document> document_;
+    // The tape as a crash would lose it, kept until a normal close.
+    RecoveryJournal* journal_ = nullptr;
     HelpSystem help_;
     TapeBox* txtDisplay_ = nullptr;
     QLineEdit* txtMemoryUsed_ = nullptr;
