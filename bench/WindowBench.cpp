@@ -6,18 +6,29 @@
 //                [--breakdown open|closed]
 // With --breakdown the tape ends in a range solution of all but its last few entries, then
 // "+ 5", and the Range Breakdown window is open or closed while the keys are measured.
+//   bench_window --settle-keys 300
+// Keys while the Range Breakdown window settles the gains of a calculation of about 20,000
+// items: each key arrives at a random moment, as typing does, and is timed from its arrival to
+// the window painted, its wait behind the window's work included.
 #include "BenchSupport.h"
 #include "ui/MainWindow.h"
 #include "ui/TapeBox.h"
 
+#include "ui/BreakdownWindow.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -37,6 +48,99 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
+using Clock = std::chrono::steady_clock;
+
+// A key that arrived at `Arrived`, posted from the typist's thread.
+struct KeyArrival : QEvent {
+    static inline const QEvent::Type Kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+    KeyArrival(quorvane::Key key, Clock::time_point arrived)
+        : QEvent(Kind), Key(key), Arrived(arrived) {}
+    quorvane::Key Key;
+    Clock::time_point Arrived;
+};
+
+// Runs each arriving key on the window and paints it; records the time from its arrival.
+struct KeyReceiver : QObject {
+    quorvane::ui::MainWindow* Window = nullptr;
+    std::vector<double> Waits;
+    int Unsettled = 0; // keys that arrived while gains were still being worked out
+    bool event(QEvent* event) override {
+        if (event->type() != KeyArrival::Kind)
+            return QObject::event(event);
+        const auto* arrival = static_cast<KeyArrival*>(event);
+        const quorvane::ui::BreakdownWindow* b = Window->Breakdown();
+        Unsettled += b && b->Breakdown() && !b->Breakdown()->Complete();
+        Window->RunKey(arrival->Key);
+        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        Waits.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - arrival->Arrived).count());
+        return true;
+    }
+};
+
+// A calculation of `entries` entries in which every number is uncertain and about one sign in
+// five possible: about 20,000 items on a full tape.
+std::string ManyItemsTapeText(int entries) {
+    std::vector<quorvane::CalcEntry> tape(static_cast<std::size_t>(entries),
+                                          quorvane::FreshEntry());
+    for (int i = 0; i < entries; ++i) {
+        quorvane::CalcEntry& e = tape[static_cast<std::size_t>(i)];
+        if (i % 2 == 1) {
+            e.Sign = (i / 2) % 2 == 0 ? '+' : '-';
+            e.Definitely = (i / 2) % 9 != 2 && (i / 2) % 9 != 6;
+            continue;
+        }
+        e.Exactly = false;
+        if ((i / 2) % 2 == 0) {
+            e.Margin = 10;
+            e.XText = "0" + std::to_string(1 + i % 13) + ".5";
+        } else {
+            e.Between = true;
+            e.XText = "01";
+            e.YText = "0" + std::to_string(2 + i % 5) + ".25";
+        }
+    }
+    return quorvane::BuildDisplayText(tape);
+}
+
+// Keys at random moments while the breakdown works out its gains; returns the failures.
+int MeasureKeysWhileSettling(int keys) {
+    using quorvane::Key;
+    quorvane::ui::MainWindow window({});
+    window.show();
+    window.PasteText(
+        QString::fromStdString(ManyItemsTapeText(quorvane::CalcState::MaxEntries - 4)));
+    for (Key k : {Key::Equals, Key::Plus, Key::D5})
+        window.RunKey(k);
+    window.ShowBreakdown();
+    QApplication::processEvents();
+    const std::size_t items = window.Breakdown()->Breakdown()->Items().size();
+    KeyReceiver receiver;
+    receiver.Window = &window;
+    std::atomic<bool> stop = false;
+    // The typist: a key every 10 to 250 ms, so the window sometimes works between two keys and
+    // sometimes not.
+    std::thread typist([&] {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> pause(10, 250);
+        static const Key cycle[] = {Key::D7, Key::Back, Key::Plus, Key::CE};
+        for (int k = 0; k < keys && !stop; ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+            QCoreApplication::postEvent(&receiver, new KeyArrival(cycle[k % 4], Clock::now()));
+        }
+    });
+    while (static_cast<int>(receiver.Waits.size()) < keys)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    stop = true;
+    typist.join();
+    std::printf("%zu items, %d keys (%d while gains were pending): key to paint p50 %.3f ms, p95 "
+                "%.3f ms, p99 %.3f ms, max %.3f ms\n",
+                items, keys, receiver.Unsettled, Percentile(receiver.Waits, 0.5),
+                Percentile(receiver.Waits, 0.95), Percentile(receiver.Waits, 0.99),
+                *std::max_element(receiver.Waits.begin(), receiver.Waits.end()));
+    return window.txtDisplay->ShownText() == window.DisplayText() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -45,6 +149,7 @@ int main(int argc, char* argv[]) {
     int keys = 400;
     int pasteRounds = 5;
     int openRounds = 5;
+    int settleKeys = 0;
     std::string breakdown; // empty: the plain tape, without a solution
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--keys") == 0)
@@ -53,6 +158,8 @@ int main(int argc, char* argv[]) {
             pasteRounds = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--open-rounds") == 0)
             openRounds = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--settle-keys") == 0)
+            settleKeys = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--breakdown") == 0)
             breakdown = argv[i + 1];
         if (std::strcmp(argv[i], "--sizes") == 0) {
@@ -60,6 +167,10 @@ int main(int argc, char* argv[]) {
             for (const QString& s : QString::fromLatin1(argv[i + 1]).split(QLatin1Char(',')))
                 sizes.push_back(s.toInt());
         }
+    }
+    if (settleKeys > 0) {
+        std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+        return MeasureKeysWhileSettling(settleKeys);
     }
     std::printf("platform %s; %d keys a size (a digit, Back, +, CE in turn)%s\n",
                 qPrintable(QGuiApplication::platformName()), keys,
