@@ -6,7 +6,7 @@
 //                [--breakdown open|closed]
 // With --breakdown the tape ends in a range solution of all but its last few entries, then
 // "+ 5", and the Range Breakdown window is open or closed while the keys are measured.
-//   bench_window --settle-keys 300
+//   bench_window --settle-keys 300 [--breakdown closed]
 // Keys while the Range Breakdown window settles the gains of a calculation of about 20,000
 // items: each key arrives at a random moment, as typing does, and is timed from its arrival to
 // the window painted, its wait behind the window's work included.
@@ -62,14 +62,17 @@ struct KeyArrival : QEvent {
 // Runs each arriving key on the window and paints it; records the time from its arrival.
 struct KeyReceiver : QObject {
     quorvane::ui::MainWindow* Window = nullptr;
-    std::vector<double> Waits;
-    int Unsettled = 0; // keys that arrived while gains were still being worked out
+    std::vector<double> Waits; // from arrival to painted
+    std::vector<double> Held;  // from arrival to the key's handling: the window's work before it
+    std::vector<bool> Pending; // the key arrived while gains were still being worked out
     bool event(QEvent* event) override {
         if (event->type() != KeyArrival::Kind)
             return QObject::event(event);
         const auto* arrival = static_cast<KeyArrival*>(event);
+        Held.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - arrival->Arrived).count());
         const quorvane::ui::BreakdownWindow* b = Window->Breakdown();
-        Unsettled += b && b->Breakdown() && !b->Breakdown()->Complete();
+        Pending.push_back(b && b->isVisible() && b->Breakdown() && !b->Breakdown()->Complete());
         Window->RunKey(arrival->Key);
         QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         Waits.push_back(
@@ -104,7 +107,7 @@ std::string ManyItemsTapeText(int entries) {
 }
 
 // Keys at random moments while the breakdown works out its gains; returns the failures.
-int MeasureKeysWhileSettling(int keys) {
+int MeasureKeysWhileSettling(int keys, bool open) {
     using quorvane::Key;
     quorvane::ui::MainWindow window({});
     window.show();
@@ -112,9 +115,12 @@ int MeasureKeysWhileSettling(int keys) {
         QString::fromStdString(ManyItemsTapeText(quorvane::CalcState::MaxEntries - 4)));
     for (Key k : {Key::Equals, Key::Plus, Key::D5})
         window.RunKey(k);
+    // Closed, the same keys show what the machine itself adds.
     window.ShowBreakdown();
     QApplication::processEvents();
     const std::size_t items = window.Breakdown()->Breakdown()->Items().size();
+    if (!open)
+        window.Breakdown()->close();
     KeyReceiver receiver;
     receiver.Window = &window;
     std::atomic<bool> stop = false;
@@ -133,11 +139,22 @@ int MeasureKeysWhileSettling(int keys) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     stop = true;
     typist.join();
-    std::printf("%zu items, %d keys (%d while gains were pending): key to paint p50 %.3f ms, p95 "
-                "%.3f ms, p99 %.3f ms, max %.3f ms\n",
-                items, keys, receiver.Unsettled, Percentile(receiver.Waits, 0.5),
-                Percentile(receiver.Waits, 0.95), Percentile(receiver.Waits, 0.99),
-                *std::max_element(receiver.Waits.begin(), receiver.Waits.end()));
+    auto report = [&](const char* what, const std::vector<double>& all, bool pendingOnly) {
+        std::vector<double> v;
+        for (std::size_t k = 0; k < all.size(); ++k)
+            if (!pendingOnly || receiver.Pending[k])
+                v.push_back(all[k]);
+        if (v.empty())
+            return;
+        std::printf("  %-34s %4zu keys: p50 %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms\n", what,
+                    v.size(), Percentile(v, 0.5), Percentile(v, 0.95), Percentile(v, 0.99),
+                    *std::max_element(v.begin(), v.end()));
+    };
+    std::printf("%zu items, breakdown %s, %d keys\n", items, open ? "open" : "closed", keys);
+    report("held up before the key runs", receiver.Held, false);
+    report("  of those while gains pending", receiver.Held, true);
+    report("arrival to painted", receiver.Waits, false);
+    report("  of those while gains pending", receiver.Waits, true);
     return window.txtDisplay->ShownText() == window.DisplayText() ? 0 : 1;
 }
 
@@ -170,7 +187,7 @@ int main(int argc, char* argv[]) {
     }
     if (settleKeys > 0) {
         std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
-        return MeasureKeysWhileSettling(settleKeys);
+        return MeasureKeysWhileSettling(settleKeys, breakdown != "closed");
     }
     std::printf("platform %s; %d keys a size (a digit, Back, +, CE in turn)%s\n",
                 qPrintable(QGuiApplication::platformName()), keys,

@@ -563,9 +563,10 @@ void MainWindow::ShowBreakdown() {
     // Shown, it is up to date already and may have figures worked out that are worth keeping.
     if (!breakdown_->isVisible())
         breakdown_->Follow(calculator_.State(), 0);
-    breakdown_->show();
-    breakdown_->raise();
-    activateWindow();
+    if (breakdown_->Present()) {
+        activateWindow();
+        lblStatus->Announce(breakdown_->OpeningAnnouncement());
+    }
 }
 
 void MainWindow::Show(const CalcState& state, const ShowParts& parts) {
