@@ -75,7 +75,14 @@ Scale ScaleOf(const ChartContent& content, const QFontMetrics& metrics, int widt
         scale.Low = std::min(scale.Low, bar.Swing.Low);
         scale.High = std::max(scale.High, bar.Swing.High);
     }
-    scale.LabelWidth = std::min(width * 2 / 5, 280);
+    // The labels whole where they fit in about half the width; cut in the middle where not, so the
+    // tape line and the share stay.
+    int widest = 0;
+    for (const ChartContent::Bar& bar : content.Bars)
+        widest = std::max(widest, metrics.horizontalAdvance(ToQt(bar.Label)) + 2);
+    scale.LabelWidth =
+        std::min(std::max(widest, metrics.horizontalAdvance(QStringLiteral("Solution"))),
+                 width * 11 / 20 - Margin);
     scale.PlotLeft = Margin + scale.LabelWidth + 10;
     scale.PlotRight = width - Margin - metrics.horizontalAdvance(QStringLiteral("0,000")) / 2;
     return scale;
@@ -299,7 +306,7 @@ BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     tblItems->setTabKeyNavigation(false);
     tblItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tblItems->horizontalHeader()->setStretchLastSection(true);
+    tblItems->setWordWrap(false); // one line a row
     // Columns are sized from a sample of rows, not from every one of a long calculation's.
     tblItems->horizontalHeader()->setResizeContentsPrecision(200);
     tblItems->verticalHeader()->setVisible(false);
@@ -489,16 +496,11 @@ void BreakdownWindow::ShowFigures(bool anew) {
 
 void BreakdownWindow::SizeColumns() {
     // The figures whole, each column as wide as its widest text among the first rows; the
-    // item's words take the room left, and a longer one is cut short on screen and whole in
-    // its tooltip and for the screen reader.
-    int figures = 0;
-    for (int c = 1; c < model_->columnCount(); ++c) {
+    // item's words stretch over the room left, and where that is too little a cell is cut short
+    // on screen and whole in its tooltip and for the screen reader.
+    tblItems->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < model_->columnCount(); ++c)
         tblItems->resizeColumnToContents(c);
-        figures += tblItems->columnWidth(c);
-    }
-    tblItems->resizeColumnToContents(0);
-    const int room = tblItems->width() - 2 * tblItems->frameWidth() - figures;
-    tblItems->setColumnWidth(0, std::max(120, std::min(tblItems->columnWidth(0), room)));
 }
 
 QString BreakdownWindow::OpeningAnnouncement() const {
