@@ -308,7 +308,7 @@ BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     tblItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblItems->setWordWrap(false); // one line a row
     // Columns are sized from a sample of rows, not from every one of a long calculation's.
-    tblItems->horizontalHeader()->setResizeContentsPrecision(200);
+    tblItems->horizontalHeader()->setResizeContentsPrecision(100);
     tblItems->verticalHeader()->setVisible(false);
     tblItems->installEventFilter(this);
     model_ = new BreakdownModel(this);
@@ -433,7 +433,7 @@ void BreakdownWindow::TakeFigures(int generation, std::vector<ItemFigures> items
     ShowFigures(false);
     // The gains are all there: their columns fit them.
     if (left == 0)
-        SizeColumns();
+        SizeColumns(true);
 }
 
 void BreakdownWindow::SettleAll() {
@@ -491,15 +491,16 @@ void BreakdownWindow::ShowFigures(bool anew) {
     cmdSaveChart->setEnabled(content.Marks.has_value());
     picChart->SetContent(std::move(content));
     if (anew)
-        SizeColumns();
+        SizeColumns(false);
 }
 
-void BreakdownWindow::SizeColumns() {
+void BreakdownWindow::SizeColumns(bool gainsOnly) {
     // The figures whole, each column as wide as its widest text among the first rows; the
     // item's words stretch over the room left, and where that is too little a cell is cut short
     // on screen and whole in its tooltip and for the screen reader.
     tblItems->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int c = 1; c < model_->columnCount(); ++c)
+    const int first = static_cast<int>(gainsOnly ? BreakdownColumn::Gain : BreakdownColumn::Line);
+    for (int c = first; c < model_->columnCount(); ++c)
         tblItems->resizeColumnToContents(c);
 }
 

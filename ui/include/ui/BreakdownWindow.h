@@ -127,7 +127,8 @@ private:
     void TakeFigures(int generation, std::vector<ItemFigures> items, std::size_t left);
     // Shows the breakdown's figures; `anew` for another calculation, or none.
     void ShowFigures(bool anew);
-    void SizeColumns();
+    // Fits the figure columns (the gains' alone once they are all worked out) to their texts.
+    void SizeColumns(bool gainsOnly);
     void PlaceBeside(const QWidget* owner);
     void ReturnToOwner();
 
