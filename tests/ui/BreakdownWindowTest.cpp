@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace quorvane::ui {
 namespace {
 
@@ -217,6 +219,11 @@ TEST_F(BreakdownWindowTest, TableReadsTheSameFiguresAsTheChart) {
         EXPECT_NE(label.find(Cell(b->tblItems, r, 0).toStdString()), std::string::npos);
         EXPECT_TRUE(label.ends_with("  " + Cell(b->tblItems, r, 5).toStdString())) << label;
     }
+    // Every bar names its own item: no two labels alike.
+    std::set<std::string> labels;
+    for (const ChartContent::Bar& bar : chart.Bars)
+        labels.insert(bar.Label.substr(0, bar.Label.find("  ")));
+    EXPECT_EQ(labels.size(), chart.Bars.size());
     // Widest swing first, in the chart as in the table.
     for (std::size_t i = 1; i < chart.Bars.size(); ++i)
         EXPECT_GE(chart.Bars[i - 1].Swing.High - chart.Bars[i - 1].Swing.Low,
@@ -432,7 +439,7 @@ TEST_F(BreakdownWindowTest, TheCurrentItemStaysCurrentAcrossAReSort) {
     model.Reset(copy, breakdown.Solution(), items);
     ASSERT_EQ(model.rowCount(), 3);
     const QString reading = Cell(&table, 2, 0); // "Between 700 and 900"
-    table.setCurrentIndex(model.index(2, 4)); // which selects its row
+    table.setCurrentIndex(model.index(2, 4));   // which selects its row
 
     std::reverse(items.begin(), items.end());
     model.Update(items);
