@@ -545,7 +545,8 @@ void BreakdownWindow::PlaceBeside(const QWidget* owner) {
     const int roomLeft = main.left() - area.left() - Gap;
     const bool right = roomRight >= width() + frameWidth || roomRight >= roomLeft;
     const int room = right ? roomRight : roomLeft;
-    const int w = std::clamp(room - frameWidth, minimumSizeHint().width(), width());
+    const int narrowest = minimumSizeHint().width();
+    const int w = std::clamp(room - frameWidth, narrowest, std::max(narrowest, width()));
     const int h = std::min(height(), area.height() - frameHeight);
     int x = right ? main.right() + 1 + Gap : main.left() - Gap - (w + frameWidth);
     x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - (w + frameWidth)));
