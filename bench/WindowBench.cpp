@@ -9,22 +9,33 @@
 //                [--breakdown open|closed] [--memory-only 1]
 // With --breakdown the tape ends in a range solution of all but its last few entries, then
 // "+ 5", and the Range Breakdown window is open or closed while the keys are measured.
+//   bench_window --settle-keys 300 [--breakdown closed]
+// Keys while the Range Breakdown window settles the gains of a calculation of about 20,000
+// items: each key arrives at a random moment, as typing does, and is timed from its arrival to
+// the window painted, its wait behind the window's work included.
 #include "BenchSupport.h"
 #include "ui/MainWindow.h"
 #include "ui/TapeBox.h"
 
+#include "ui/BreakdownWindow.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <malloc.h>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -96,6 +107,116 @@ void Paint() {
     QApplication::processEvents();
 }
 
+using Clock = std::chrono::steady_clock;
+
+// A key that arrived at `Arrived`, posted from the typist's thread.
+struct KeyArrival : QEvent {
+    static inline const QEvent::Type Kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+    KeyArrival(quorvane::Key key, Clock::time_point arrived)
+        : QEvent(Kind), Key(key), Arrived(arrived) {}
+    quorvane::Key Key;
+    Clock::time_point Arrived;
+};
+
+// Runs each arriving key on the window and paints it; records the time from its arrival.
+struct KeyReceiver : QObject {
+    quorvane::ui::MainWindow* Window = nullptr;
+    std::vector<double> Waits; // from arrival to painted
+    std::vector<double> Held;  // from arrival to the key's handling: the window's work before it
+    std::vector<bool> Pending; // the key arrived while gains were still being worked out
+    bool event(QEvent* event) override {
+        if (event->type() != KeyArrival::Kind)
+            return QObject::event(event);
+        const auto* arrival = static_cast<KeyArrival*>(event);
+        Held.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - arrival->Arrived).count());
+        const quorvane::ui::BreakdownWindow* b = Window->Breakdown();
+        Pending.push_back(b && b->isVisible() && b->Breakdown() && !b->Breakdown()->Complete());
+        Window->RunKey(arrival->Key);
+        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        Waits.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - arrival->Arrived).count());
+        return true;
+    }
+};
+
+// A calculation of `entries` entries in which every number is uncertain and about one sign in
+// five possible: about 20,000 items on a full tape.
+std::string ManyItemsTapeText(int entries) {
+    std::vector<quorvane::CalcEntry> tape(static_cast<std::size_t>(entries),
+                                          quorvane::FreshEntry());
+    for (int i = 0; i < entries; ++i) {
+        quorvane::CalcEntry& e = tape[static_cast<std::size_t>(i)];
+        if (i % 2 == 1) {
+            e.Sign = (i / 2) % 2 == 0 ? '+' : '-';
+            e.Definitely = (i / 2) % 9 != 2 && (i / 2) % 9 != 6;
+            continue;
+        }
+        e.Exactly = false;
+        if ((i / 2) % 2 == 0) {
+            e.Margin = 10;
+            e.XText = "0" + std::to_string(1 + i % 13) + ".5";
+        } else {
+            e.Between = true;
+            e.XText = "01";
+            e.YText = "0" + std::to_string(2 + i % 5) + ".25";
+        }
+    }
+    return quorvane::BuildDisplayText(tape);
+}
+
+// Keys at random moments while the breakdown works out its gains; returns the failures.
+int MeasureKeysWhileSettling(int keys, bool open) {
+    using quorvane::Key;
+    quorvane::ui::MainWindow window({});
+    window.show();
+    window.Doc().PasteText(
+        QString::fromStdString(ManyItemsTapeText(quorvane::CalcState::MaxEntries - 4)));
+    for (Key k : {Key::Equals, Key::Plus, Key::D5})
+        window.RunKey(k);
+    // Closed, the same keys show what the machine itself adds.
+    window.ShowBreakdown();
+    QApplication::processEvents();
+    const std::size_t items = window.Breakdown()->Breakdown()->Items().size();
+    if (!open)
+        window.Breakdown()->close();
+    KeyReceiver receiver;
+    receiver.Window = &window;
+    std::atomic<bool> stop = false;
+    // The typist: a key every 10 to 250 ms, so the window sometimes works between two keys and
+    // sometimes not.
+    std::thread typist([&] {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> pause(10, 250);
+        static const Key cycle[] = {Key::D7, Key::Back, Key::Plus, Key::CE};
+        for (int k = 0; k < keys && !stop; ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+            QCoreApplication::postEvent(&receiver, new KeyArrival(cycle[k % 4], Clock::now()));
+        }
+    });
+    while (static_cast<int>(receiver.Waits.size()) < keys)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    stop = true;
+    typist.join();
+    auto report = [&](const char* what, const std::vector<double>& all, bool pendingOnly) {
+        std::vector<double> v;
+        for (std::size_t k = 0; k < all.size(); ++k)
+            if (!pendingOnly || receiver.Pending[k])
+                v.push_back(all[k]);
+        if (v.empty())
+            return;
+        std::printf("  %-34s %4zu keys: p50 %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms\n", what,
+                    v.size(), Percentile(v, 0.5), Percentile(v, 0.95), Percentile(v, 0.99),
+                    *std::max_element(v.begin(), v.end()));
+    };
+    std::printf("%zu items, breakdown %s, %d keys\n", items, open ? "open" : "closed", keys);
+    report("held up before the key runs", receiver.Held, false);
+    report("  of those while gains pending", receiver.Held, true);
+    report("arrival to painted", receiver.Waits, false);
+    report("  of those while gains pending", receiver.Waits, true);
+    return TapeOf(window)->ShownText() == window.Doc().Text() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -107,6 +228,7 @@ int main(int argc, char* argv[]) {
     int keys = 400;
     int pasteRounds = 10;
     int openRounds = 10;
+    int settleKeys = 0;
     std::string breakdown; // empty: the plain tape, without a solution
     bool memoryOnly = false;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -118,6 +240,8 @@ int main(int argc, char* argv[]) {
             openRounds = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--memory-only") == 0)
             memoryOnly = std::strcmp(argv[i + 1], "0") != 0;
+        if (std::strcmp(argv[i], "--settle-keys") == 0)
+            settleKeys = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--breakdown") == 0)
             breakdown = argv[i + 1];
         if (std::strcmp(argv[i], "--sizes") == 0) {
@@ -125,6 +249,10 @@ int main(int argc, char* argv[]) {
             for (const QString& s : QString::fromLatin1(argv[i + 1]).split(QLatin1Char(',')))
                 sizes.push_back(s.toInt());
         }
+    }
+    if (settleKeys > 0) {
+        std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+        return MeasureKeysWhileSettling(settleKeys, breakdown != "closed");
     }
     const std::string full = FullTape();
     {

@@ -313,6 +313,7 @@ void RangeBreakdown::SettleItem(ItemFigures& item) const {
     item.Unbounded = false;
     item.Swing = swing;
     item.SwingExact = true;
+    item.Narrow = narrow;
     // Range arithmetic is inclusion-monotone, so only a rounding residue can be negative.
     item.Gain = std::max(0.0, Width(solution_) - Width(narrow));
 }

@@ -5,7 +5,6 @@
 #include "ui/MessageBox.h"
 #include "ui/QtText.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -15,81 +14,132 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSvgGenerator>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace quorvane::ui {
 namespace {
 
 constexpr int Margin = 12;
-constexpr int AxisHeight = 78;
 constexpr int RowHeight = 24;
 constexpr int BarHeight = 14;
 constexpr int FootHeight = 28;
+constexpr int TickHalf = 9;
+constexpr int BoxGap = 6;
+constexpr int PreferredWidth = 680;
 
 constexpr const char* MarkNames[] = {"LOW", "LOW-AVG", "AVG", "HI-AVG", "HI"};
 
-} // namespace
-
-// The table's figures, one row an item, as BreakdownRows gives them.
-class BreakdownModel : public QAbstractTableModel {
-public:
-    BreakdownModel(QObject* parent, const std::vector<ItemRow>& rows)
-        : QAbstractTableModel(parent), rows_(&rows) {}
-    // The rows have changed. With as many as before only their figures did, and the view keeps
-    // its current cell and selection (a reader in the table is not thrown back to the top).
-    void Refresh() {
-        if (rows_->size() != shown_) {
-            beginResetModel();
-            shown_ = rows_->size();
-            endResetModel();
-        } else if (shown_ > 0) {
-            Q_EMIT dataChanged(index(0, 0),
-                               index(static_cast<int>(shown_) - 1,
-                                     static_cast<int>(std::size(BreakdownColumns)) - 1));
-        }
+// The horizontal scale: the label column, then the plot from the lowest to the highest value.
+struct Scale {
+    double Low = 0.0;
+    double High = 1.0;
+    int LabelWidth = 0;
+    int PlotLeft = 0;
+    int PlotRight = 0;
+    int X(double v) const {
+        const double span = High > Low ? High - Low : 1.0;
+        return PlotLeft + static_cast<int>(std::lround((v - Low) / span * (PlotRight - PlotLeft)));
     }
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(shown_);
-    }
-    int columnCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(std::size(BreakdownColumns));
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= rowCount({}))
-            return {};
-        const ItemRow& row = (*rows_)[static_cast<std::size_t>(index.row())];
-        if (role == Qt::TextAlignmentRole)
-            return index.column() == 0 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                       : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
-            return {};
-        const std::string* cells[] = {&row.Item,      &row.Line, &row.SwingLow,
-                                      &row.SwingHigh, &row.Gain, &row.Share};
-        return ToQt(*cells[index.column()]);
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole)
-            return {};
-        if (orientation == Qt::Horizontal)
-            return ToQt(BreakdownColumns[section]);
-        return section + 1;
-    }
-
-private:
-    const std::vector<ItemRow>* rows_;
-    std::size_t shown_ = 0; // the rows the view knows of
 };
+
+Scale ScaleOf(const ChartContent& content, const QFontMetrics& metrics, int width) {
+    // The axis runs over the solution; a swing lies inside it, but a rounding step may reach
+    // past an end, so the domain takes in every bar.
+    Scale scale;
+    scale.Low = content.Marks->Values[0];
+    scale.High = content.Marks->Values[4];
+    for (const ChartContent::Bar& bar : content.Bars) {
+        if (bar.Unbounded)
+            continue;
+        scale.Low = std::min(scale.Low, bar.Swing.Low);
+        scale.High = std::max(scale.High, bar.Swing.High);
+    }
+    // The labels whole where they fit in about half the width; cut in the middle where not, so the
+    // tape line and the share stay.
+    int widest = 0;
+    for (const ChartContent::Bar& bar : content.Bars)
+        widest = std::max(widest, metrics.horizontalAdvance(ToQt(bar.Label)) + 2);
+    scale.LabelWidth =
+        std::min(std::max(widest, metrics.horizontalAdvance(QStringLiteral("Solution"))),
+                 width * 11 / 20 - Margin);
+    scale.PlotLeft = Margin + scale.LabelWidth + 10;
+    scale.PlotRight = width - Margin - metrics.horizontalAdvance(QStringLiteral("0,000")) / 2;
+    return scale;
+}
+
+// Where the marks' names (above the axis) and values (below it) go: each pair in a box centred
+// on its mark and kept inside the chart, a row further out than any box it would overlap.
+struct MarkPlaces {
+    std::array<int, 5> Left{};
+    std::array<int, 5> Width{};
+    std::array<int, 5> Row{};
+    int Rows = 1;
+};
+
+MarkPlaces PlaceMarks(const SolutionMarks& marks, const Scale& scale, const QFontMetrics& metrics,
+                      int width) {
+    MarkPlaces places;
+    std::array<int, 5> rowRight;
+    rowRight.fill(std::numeric_limits<int>::min() / 2);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const int w = std::max(metrics.horizontalAdvance(QString::fromLatin1(MarkNames[i])),
+                               metrics.horizontalAdvance(ToQt(marks.Texts[i])));
+        const int left =
+            std::max(Margin, std::min(scale.X(marks.Values[i]) - w / 2, width - Margin - w));
+        std::size_t row = 0;
+        while (left < rowRight[row] + BoxGap)
+            ++row;
+        rowRight[row] = left + w;
+        places.Left[i] = left;
+        places.Width[i] = w;
+        places.Row[i] = static_cast<int>(row);
+        places.Rows = std::max(places.Rows, static_cast<int>(row) + 1);
+    }
+    return places;
+}
+
+int AxisY(int rows, const QFontMetrics& metrics) {
+    return Margin / 2 + rows * (metrics.height() + 2) + TickHalf + 3;
+}
+
+// The boxes of mark i's name and value.
+QRect NameBox(const MarkPlaces& places, std::size_t i, int axisY, const QFontMetrics& metrics) {
+    const int shift = places.Row[i] * (metrics.height() + 2);
+    return {places.Left[i], axisY - TickHalf - 3 - metrics.height() - shift, places.Width[i],
+            metrics.height()};
+}
+
+QRect ValueBox(const MarkPlaces& places, std::size_t i, int axisY, const QFontMetrics& metrics) {
+    const int shift = places.Row[i] * (metrics.height() + 2);
+    return {places.Left[i], axisY + TickHalf + 3 + shift, places.Width[i], metrics.height()};
+}
+
+int BarsTop(int rows, const QFontMetrics& metrics) {
+    return AxisY(rows, metrics) + TickHalf + 3 + rows * (metrics.height() + 2) + Margin / 2;
+}
+
+} // namespace
 
 BreakdownChart::BreakdownChart(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picChart"));
@@ -107,8 +157,36 @@ void BreakdownChart::SetContent(ChartContent content) {
 }
 
 QSize BreakdownChart::sizeHint() const {
+    if (!content_.Marks)
+        return {PreferredWidth, Margin};
+    // The marks' rows depend on the width they have.
+    const int width = std::max(this->width(), PreferredWidth);
+    const QFontMetrics metrics(font());
+    const int rows =
+        PlaceMarks(*content_.Marks, ScaleOf(content_, metrics, width), metrics, width).Rows;
     const int bars = static_cast<int>(content_.Bars.size());
-    return {680, AxisHeight + bars * RowHeight + FootHeight + Margin};
+    return {PreferredWidth, BarsTop(rows, metrics) + bars * RowHeight + FootHeight + Margin};
+}
+
+std::vector<QRect> BreakdownChart::MarkTextRects(QSize size) const {
+    std::vector<QRect> rects;
+    if (!content_.Marks)
+        return rects;
+    const QFontMetrics metrics(font());
+    const MarkPlaces places = PlaceMarks(*content_.Marks, ScaleOf(content_, metrics, size.width()),
+                                         metrics, size.width());
+    const int axisY = AxisY(places.Rows, metrics);
+    for (std::size_t i = 0; i < 5; ++i) {
+        rects.push_back(NameBox(places, i, axisY, metrics));
+        rects.push_back(ValueBox(places, i, axisY, metrics));
+    }
+    return rects;
+}
+
+void BreakdownChart::resizeEvent(QResizeEvent* event) {
+    if (event->size().width() != event->oldSize().width())
+        setMinimumHeight(sizeHint().height());
+    QWidget::resizeEvent(event);
 }
 
 void BreakdownChart::paintEvent(QPaintEvent*) {
@@ -116,140 +194,82 @@ void BreakdownChart::paintEvent(QPaintEvent*) {
     Render(painter, size());
 }
 
-namespace {
-
-// The colours the chart paints with, from its palette.
-struct ChartColours {
-    QColor Background;
-    QColor Text;
-    QColor Accent;
-    QColor Grid;
-};
-
-ChartColours ColoursOf(const QPalette& pal) {
+void BreakdownChart::Render(QPainter& painter, QSize size) const {
+    const QPalette& pal = palette();
     const QColor background = pal.color(QPalette::Window);
-    return {background, ReadableOn(pal.color(QPalette::WindowText), background),
-            pal.color(QPalette::Highlight), pal.color(QPalette::Mid)};
-}
+    const QColor text = ReadableOn(pal.color(QPalette::WindowText), background);
+    const QColor accent = pal.color(QPalette::Highlight);
+    const QColor grid = pal.color(QPalette::Mid);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.fillRect(QRect(QPoint(0, 0), size), background);
+    painter.setPen(text);
+    painter.setFont(font());
+    const QFontMetrics metrics(font());
 
-// Where a value lands across the plot.
-struct PlotScale {
-    double Low = 0.0;
-    double Span = 1.0;
-    int Left = 0;
-    int Right = 0;
-    int X(double v) const {
-        return Left + static_cast<int>(std::lround((v - Low) / Span * (Right - Left)));
+    // With nothing to break down the window's caption says so; the chart stays empty.
+    if (!content_.Marks) {
+        painter.restore();
+        return;
     }
-};
+    const SolutionMarks& marks = *content_.Marks;
+    const Scale scale = ScaleOf(content_, metrics, size.width());
+    const int labelWidth = scale.LabelWidth;
+    const int plotLeft = scale.PlotLeft;
+    const int plotRight = scale.PlotRight;
+    auto x = [&](double v) { return scale.X(v); };
 
-// The axis runs over the solution; a swing lies inside it, but a rounding step may reach past an
-// end, so the domain takes in every bar.
-PlotScale ScaleOf(const ChartContent& content, int plotLeft, int plotRight) {
-    const SolutionMarks& marks = *content.Marks;
-    double low = marks.Values[0];
-    double high = marks.Values[4];
-    for (const ChartContent::Bar& bar : content.Bars) {
-        if (bar.Unbounded)
-            continue;
-        low = std::min(low, bar.Swing.Low);
-        high = std::max(high, bar.Swing.High);
-    }
-    return {low, high > low ? high - low : 1.0, plotLeft, plotRight};
-}
-
-// The solution on its axis with its five marks: names above, values below.
-void DrawSolutionAxis(QPainter& painter, const SolutionMarks& marks, const PlotScale& plot,
-                      const ChartColours& colours, const QFontMetrics& metrics, int labelWidth,
-                      int width) {
-    const int axisY = 36;
-    painter.fillRect(QRect(QPoint(plot.X(marks.Values[0]), axisY - 5),
-                           QPoint(plot.X(marks.Values[4]), axisY + 5)),
-                     colours.Accent);
-    painter.setPen(QPen(colours.Text, 1));
-    painter.drawLine(plot.Left, axisY, plot.Right, axisY);
+    // The solution on its axis with its five marks: names above, values below, each pair a row
+    // further from the axis where it would overlap another.
+    const MarkPlaces places = PlaceMarks(marks, scale, metrics, size.width());
+    const int axisY = AxisY(places.Rows, metrics);
+    painter.fillRect(
+        QRect(QPoint(x(marks.Values[0]), axisY - 5), QPoint(x(marks.Values[4]), axisY + 5)),
+        accent);
+    painter.setPen(QPen(text, 1));
+    painter.drawLine(plotLeft, axisY, plotRight, axisY);
     painter.drawText(QRect(Margin, axisY - metrics.height() / 2, labelWidth, metrics.height()),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Solution"));
-    int lastRight[2] = {-1000, -1000};
     for (std::size_t i = 0; i < 5; ++i) {
-        const int at = plot.X(marks.Values[i]);
-        painter.setPen(QPen(colours.Text, 1));
-        painter.drawLine(at, axisY - 9, at, axisY + 9);
-        const QString name = QString::fromLatin1(MarkNames[i]);
-        const QString value = ToQt(marks.Texts[i]);
-        const int w = std::max(metrics.horizontalAdvance(name), metrics.horizontalAdvance(value));
-        int left = std::clamp(at - w / 2, plot.Left - 10, width - Margin - w);
-        // Marks too close to the last one shown step down a row so they never overlap.
-        const int row = left < lastRight[0] + 6 ? 1 : 0;
-        if (row == 1 && left < lastRight[1] + 6)
-            continue;
-        lastRight[row] = left + w;
-        const int shift = row * (metrics.height() + 2);
-        painter.drawText(QRect(left, axisY - 12 - metrics.height() - shift, w, metrics.height()),
-                         Qt::AlignCenter, name);
-        painter.drawText(QRect(left, axisY + 12 + shift, w, metrics.height()), Qt::AlignCenter,
-                         value);
+        const int at = x(marks.Values[i]);
+        painter.setPen(QPen(text, 1));
+        painter.drawLine(at, axisY - TickHalf, at, axisY + TickHalf);
+        const int shift = places.Row[i] * (metrics.height() + 2);
+        const int left = places.Left[i];
+        const int w = places.Width[i];
+        painter.drawText(
+            QRect(left, axisY - TickHalf - 3 - metrics.height() - shift, w, metrics.height()),
+            Qt::AlignCenter, QString::fromLatin1(MarkNames[i]));
+        painter.drawText(QRect(left, axisY + TickHalf + 3 + shift, w, metrics.height()),
+                         Qt::AlignCenter, ToQt(marks.Texts[i]));
     }
-}
 
-// The mark lines through the bars, then one bar an item. Returns the bottom of the bars.
-int DrawBars(QPainter& painter, const ChartContent& content, const PlotScale& plot,
-             const ChartColours& colours, const QFontMetrics& metrics, int labelWidth) {
-    const int barsTop = AxisHeight;
-    const int barsBottom = barsTop + static_cast<int>(content.Bars.size()) * RowHeight;
-    painter.setPen(QPen(colours.Grid, 1, Qt::DashLine));
-    for (double v : content.Marks->Values)
-        painter.drawLine(plot.X(v), barsTop, plot.X(v), barsBottom);
+    // The mark lines through the bars, then one bar an item.
+    const int barsTop = BarsTop(places.Rows, metrics);
+    const int barsBottom = barsTop + static_cast<int>(content_.Bars.size()) * RowHeight;
+    painter.setPen(QPen(grid, 1, Qt::DashLine));
+    for (double v : marks.Values)
+        painter.drawLine(x(v), barsTop, x(v), barsBottom);
     int y = barsTop;
-    for (const ChartContent::Bar& bar : content.Bars) {
+    for (const ChartContent::Bar& bar : content_.Bars) {
         const QRect labelRect(Margin, y, labelWidth, RowHeight);
-        painter.setPen(colours.Text);
+        painter.setPen(text);
         painter.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter,
                          metrics.elidedText(ToQt(bar.Label), Qt::ElideMiddle, labelWidth));
         const int top = y + (RowHeight - BarHeight) / 2;
         if (bar.Unbounded) {
-            painter.fillRect(QRect(plot.Left, top, plot.Right - plot.Left, BarHeight),
-                             QBrush(colours.Accent, Qt::BDiagPattern));
+            painter.fillRect(QRect(plotLeft, top, plotRight - plotLeft, BarHeight),
+                             QBrush(accent, Qt::BDiagPattern));
         } else {
-            const int left = plot.X(bar.Swing.Low);
-            const int right = std::max(plot.X(bar.Swing.High), left + 1);
-            painter.fillRect(QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)),
-                             colours.Accent);
+            const int left = x(bar.Swing.Low);
+            const int right = std::max(x(bar.Swing.High), left + 1);
+            painter.fillRect(QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)), accent);
         }
         y += RowHeight;
     }
-    return y;
-}
-
-} // namespace
-
-void BreakdownChart::Render(QPainter& painter, QSize size) const {
-    const ChartColours colours = ColoursOf(palette());
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.fillRect(QRect(QPoint(0, 0), size), colours.Background);
-    painter.setPen(colours.Text);
-    painter.setFont(font());
-    const QFontMetrics metrics(font());
-
-    if (!content_.Marks) {
-        painter.drawText(
-            QRect(Margin, Margin, size.width() - 2 * Margin, size.height() - 2 * Margin),
-            Qt::AlignCenter | Qt::TextWordWrap, ToQt(words::NoRangeSolution));
-        painter.restore();
-        return;
-    }
-    const int labelWidth = std::min(size.width() * 2 / 5, 280);
-    const int plotLeft = Margin + labelWidth + 10;
-    const int plotRight =
-        size.width() - Margin - metrics.horizontalAdvance(QStringLiteral("0,000")) / 2;
-    const PlotScale plot = ScaleOf(content_, plotLeft, plotRight);
-
-    DrawSolutionAxis(painter, *content_.Marks, plot, colours, metrics, labelWidth, size.width());
-    const int y = DrawBars(painter, content_, plot, colours, metrics, labelWidth);
     if (content_.MoreItems > 0) {
-        painter.setPen(colours.Text);
+        painter.setPen(text);
         painter.drawText(QRect(Margin, y + 4, size.width() - 2 * Margin, metrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("%1 more items in the table.")
@@ -286,14 +306,13 @@ BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     tblItems->setTabKeyNavigation(false);
     tblItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tblItems->horizontalHeader()->setStretchLastSection(true);
+    tblItems->setWordWrap(false); // one line a row
+    // Columns are sized from a sample of rows, not from every one of a long calculation's.
+    tblItems->horizontalHeader()->setResizeContentsPrecision(100);
     tblItems->verticalHeader()->setVisible(false);
-    model_ = new BreakdownModel(this, rows_);
+    tblItems->installEventFilter(this);
+    model_ = new BreakdownModel(this);
     tblItems->setModel(model_);
-    // The item's words need the room; the figures are short.
-    const int columnWidths[] = {230, 70, 100, 100, 90};
-    for (std::size_t c = 0; c < std::size(columnWidths); ++c)
-        tblItems->setColumnWidth(static_cast<int>(c), columnWidths[c]);
     layout->addWidget(tblItems, 2);
 
     auto* buttons = new QHBoxLayout;
@@ -313,125 +332,297 @@ BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(copy, &QAction::triggered, this, &BreakdownWindow::CopyTable);
     connect(cmdCopy, &QPushButton::clicked, this, &BreakdownWindow::CopyTable);
     connect(cmdSaveChart, &QPushButton::clicked, this, &BreakdownWindow::AskAndSaveChart);
+    // Escape goes back to the calculator; the window stays open beside it.
+    auto* back = new QAction(QStringLiteral("Back to the calculator"), this);
+    back->setShortcut(QKeySequence(Qt::Key_Escape));
+    back->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(back);
+    connect(back, &QAction::triggered, this, &BreakdownWindow::ReturnToOwner);
 
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
-    connect(settleTimer_, &QTimer::timeout, this, &BreakdownWindow::SettleSome);
+    connect(settleTimer_, &QTimer::timeout, this, &BreakdownWindow::StartSettling);
 
     resize(720, 640);
-    ShowFigures();
+    ShowFigures(true);
 }
 
-BreakdownWindow::~BreakdownWindow() = default;
+BreakdownWindow::~BreakdownWindow() {
+    StopSettling();
+}
 
 void BreakdownWindow::Follow(const CalcState& state, std::size_t changedFrom) {
-    entries_ = &state.Entries;
     std::optional<RangeCalculation> calc = LatestRangeCalculation(state.Entries);
     if (!calc) {
-        if (breakdown_) {
-            breakdown_.reset();
+        if (figures_) {
+            StopSettling();
+            work_.reset();
+            figures_.reset();
+            calc_.reset();
             settleTimer_->stop();
-            ShowFigures();
+            ShowFigures(true);
         }
         return;
     }
     // Keys that change the tape only from the solution on leave the calculation, and so the
     // breakdown, as they were; digits typed onto the solution change only its caption.
     const auto solution = static_cast<std::size_t>(calc->Solution());
-    if (!(breakdown_ && breakdown_->Calculation().Start == calc->Start &&
-          breakdown_->Calculation().Equals == calc->Equals && changedFrom >= solution)) {
-        breakdown_ = std::make_unique<RangeBreakdown>(state.Entries, std::move(*calc));
-        ShowFigures();
+    if (!(figures_ && calc_->Calc.Start == calc->Start && calc_->Calc.Equals == calc->Equals &&
+          changedFrom >= solution)) {
+        StopSettling();
+        calc_ = std::make_shared<const CalculationCopy>(CopyCalculation(state.Entries, *calc));
+        work_ = std::make_shared<RangeBreakdown>(state.Entries, std::move(*calc));
+        figures_ = std::make_unique<BreakdownFigures>(BreakdownFigures{
+            work_->Calculation(), work_->Solution(), work_->Items(), work_->Unsettled()});
+        ShowFigures(true);
     } else if (changedFrom == solution) {
-        ShowFigures();
+        lblSolution->setText(ToQt(SolutionCaption(state.Entries, *calc)));
     }
     // The rest is worked out once the keys pause.
-    if (!breakdown_->Complete())
-        settleTimer_->start(KeyPauseMs);
-    else
+    if (figures_->Complete())
         settleTimer_->stop();
+    else if (!settler_.joinable())
+        settleTimer_->start(KeyPauseMs);
 }
 
-void BreakdownWindow::SettleSome() {
-    if (!breakdown_ || !entries_)
+void BreakdownWindow::StartSettling() {
+    StopSettling();
+    if (!work_ || work_->Complete())
         return;
-    // A few milliseconds a turn, so a key waits no longer than that; the table and the chart
-    // take the settled figures in now and then, and at the end.
-    QElapsedTimer turn;
-    turn.start();
-    bool more = true;
-    while (more && turn.elapsed() < SettleTurnMs)
-        more = breakdown_->Settle(1);
-    if (more)
-        settleTimer_->start(0);
-    if (!more || !sinceShown_.isValid() || sinceShown_.elapsed() >= ShowEveryMs)
-        ShowFigures();
+    stopSettling_ = false;
+    // The thread has the breakdown to itself and hands over copies of its figures now and then
+    // and at the end; the window only ever reads those.
+    settler_ = std::thread([this, work = work_, generation = generation_] {
+#ifdef __linux__
+        // The lowest priority there is short of idle: whenever the window's own thread has a
+        // key to answer, it runs first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+#endif
+        QElapsedTimer sinceShown;
+        sinceShown.start();
+        bool more = true;
+        while (more && !stopSettling_) {
+            more = work->Settle(1);
+            if (more && sinceShown.elapsed() < ShowEveryMs)
+                continue;
+            sinceShown.restart();
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, items = work->Items(), left = work->Unsettled()]() mutable {
+                    TakeFigures(generation, std::move(items), left);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void BreakdownWindow::StopSettling() {
+    stopSettling_ = true;
+    if (settler_.joinable())
+        settler_.join();
+    // What it handed over and is still on its way is older than the breakdown is now.
+    ++generation_;
+}
+
+void BreakdownWindow::TakeFigures(int generation, std::vector<ItemFigures> items,
+                                  std::size_t left) {
+    if (generation != generation_ || !figures_)
+        return;
+    figures_->Figures = std::move(items);
+    figures_->Left = left;
+    ShowFigures(false);
+    // The gains are all there: their columns fit them.
+    if (left == 0)
+        SizeColumns(true);
 }
 
 void BreakdownWindow::SettleAll() {
-    if (!breakdown_ || !entries_)
-        return;
-    while (breakdown_->Settle(1000)) {
-    }
+    StopSettling();
     settleTimer_->stop();
-    ShowFigures();
+    if (!work_)
+        return;
+    while (work_->Settle(1000)) {
+    }
+    TakeFigures(generation_, work_->Items(), work_->Unsettled());
 }
 
-void BreakdownWindow::ShowFigures() {
+std::vector<ItemRow> BreakdownWindow::Rows() const {
+    return model_->Rows();
+}
+
+void BreakdownWindow::ShowFigures(bool anew) {
     ChartContent content;
-    if (breakdown_ && entries_) {
-        rows_ = BreakdownRows(*entries_, *breakdown_);
-        const RangeCalculation& calc = breakdown_->Calculation();
-        QString caption = ToQt(SolutionCaption(*entries_, calc));
-        if (rows_.empty())
-            caption += QStringLiteral("\n") + ToQt(words::NoItems);
-        lblSolution->setText(caption);
+    if (figures_) {
+        const BreakdownFigures& figures = *figures_;
+        if (anew) {
+            model_->Reset(calc_, figures.Solution(), figures.Items());
+            QString caption = ToQt(SolutionCaption(*calc_));
+            if (figures.Items().empty())
+                caption += QStringLiteral("\n") + ToQt(words::NoItems);
+            lblSolution->setText(caption);
+        } else {
+            model_->Update(figures.Items());
+        }
         CalcEntry solution = FreshEntry();
         solution.Exactly = false;
         solution.Between = true;
-        solution.XText = ComputedNumberText(breakdown_->Solution().Low);
-        solution.YText = ComputedNumberText(breakdown_->Solution().High);
+        solution.XText = ComputedNumberText(figures.Solution().Low);
+        solution.YText = ComputedNumberText(figures.Solution().High);
         content.Marks = MarksOf(solution);
-        const std::size_t bars = std::min(rows_.size(), BreakdownChart::MaxBars);
+        const std::vector<ItemFigures>& items = figures.Items();
+        const std::size_t bars = std::min(items.size(), BreakdownChart::MaxBars);
         for (std::size_t i = 0; i < bars; ++i) {
-            const ItemFigures& item = breakdown_->Items()[i];
+            const ItemFigures& item = items[i];
             ChartContent::Bar bar;
-            bar.Label = rows_[i].Label;
-            if (rows_[i].Share != words::Pending && !item.Unbounded)
-                bar.Label += "  " + rows_[i].Share;
+            bar.Label = ItemLabel(*calc_, item.Entry);
+            if (item.Settled && !item.Unbounded)
+                bar.Label += "  " + ShareText(figures.Solution(), item.Narrow);
             bar.Unbounded = item.Unbounded;
             bar.Swing = item.Swing;
             content.Bars.push_back(std::move(bar));
         }
-        content.MoreItems = rows_.size() - bars;
+        content.MoreItems = items.size() - bars;
+        content.Title = CalculationTitle(*calc_);
     } else {
-        rows_.clear();
+        model_->Clear();
         lblSolution->setText(ToQt(words::NoRangeSolution));
     }
-    model_->Refresh();
+    cmdCopy->setEnabled(model_->rowCount() > 0);
+    cmdSaveChart->setEnabled(content.Marks.has_value());
     picChart->SetContent(std::move(content));
-    sinceShown_.start();
+    if (anew)
+        SizeColumns(false);
+}
+
+void BreakdownWindow::SizeColumns(bool gainsOnly) {
+    // The figures whole, each column as wide as its widest text among the first rows; the
+    // item's words stretch over the room left, and where that is too little a cell is cut short
+    // on screen and whole in its tooltip and for the screen reader.
+    tblItems->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    const int first = static_cast<int>(gainsOnly ? BreakdownColumn::Gain : BreakdownColumn::Line);
+    for (int c = first; c < model_->columnCount(); ++c)
+        tblItems->resizeColumnToContents(c);
+}
+
+QString BreakdownWindow::OpeningAnnouncement() const {
+    if (!figures_)
+        return ToQt(BreakdownAnnouncement(false, 0, nullptr));
+    if (model_->rowCount() == 0)
+        return ToQt(BreakdownAnnouncement(true, 0, nullptr));
+    const ItemRow widest = model_->RowAt(0);
+    return ToQt(BreakdownAnnouncement(true, figures_->Items().size(), &widest));
+}
+
+bool BreakdownWindow::Present() {
+    if (isVisible()) {
+        // Asked for again: back from the task bar, to the front, the keyboard in its table.
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+        tblItems->setFocus(Qt::ShortcutFocusReason);
+        return false;
+    }
+    if (parentWidget())
+        PlaceBeside(parentWidget());
+    show();
+    raise();
+    return true;
+}
+
+void BreakdownWindow::PlaceBeside(const QWidget* owner) {
+    // Beside the owner on its screen, to the right where there is room, else to the left; as
+    // narrow as it must be to fit there, and over the owner only where the screen is too small.
+    const QRect area = owner->screen()->availableGeometry();
+    const QRect main = owner->frameGeometry();
+    const QRect inner = owner->geometry();
+    // Not shown yet, this window has no frame of its own: it will have one like its owner's.
+    const int frameWidth = main.width() - inner.width();
+    const int frameHeight = main.height() - inner.height();
+    constexpr int Gap = 8;
+    const int roomRight = area.right() - main.right() - Gap;
+    const int roomLeft = main.left() - area.left() - Gap;
+    const bool right = roomRight >= width() + frameWidth || roomRight >= roomLeft;
+    const int room = right ? roomRight : roomLeft;
+    const int narrowest = minimumSizeHint().width();
+    const int w = std::clamp(room - frameWidth, narrowest, std::max(narrowest, width()));
+    const int h = std::min(height(), area.height() - frameHeight);
+    int x = right ? main.right() + 1 + Gap : main.left() - Gap - (w + frameWidth);
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - (w + frameWidth)));
+    const int y = std::clamp(main.top(), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - (h + frameHeight)));
+    resize(w, h);
+    move(x, y);
+}
+
+void BreakdownWindow::ReturnToOwner() {
+    if (QWidget* owner = parentWidget()) {
+        owner->raise();
+        owner->activateWindow();
+    }
+}
+
+bool BreakdownWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+C in the table copies what the Copy button copies, not the table's current cell.
+    if (watched == tblItems &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return false;
+        }
+        CopyTable();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void BreakdownWindow::CopyTable() {
+    if (model_->rowCount() == 0)
+        return;
     auto* data = new QMimeData;
-    data->setText(ToQt(BreakdownTableText(rows_)));
+    data->setText(ToQt(BreakdownTableText(model_->Rows())));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
 bool BreakdownWindow::SaveChart(const QString& path) const {
-    const QSize size(std::max(picChart->width(), picChart->sizeHint().width()),
-                     picChart->sizeHint().height());
+    if (!picChart->Content().Marks)
+        return false;
+    // The chart under a title: the calculation's tape lines and its solution.
+    const int width = std::max(picChart->width(), picChart->sizeHint().width());
+    const QSize chart(width, picChart->sizeHint().height());
+    const QString title = ToQt(picChart->Content().Title);
+    QFont titleFont = picChart->font();
+    titleFont.setBold(true);
+    const QRect titleBox(Margin, Margin, width - 2 * Margin, 0);
+    const int titleHeight = QFontMetrics(titleFont)
+                                .boundingRect(titleBox.adjusted(0, 0, 0, 100000),
+                                              Qt::AlignLeft | Qt::TextWordWrap, title)
+                                .height();
+    const int top = titleHeight + Margin;
+    const QSize size(width, top + chart.height());
+    auto paint = [&](QPainter& painter) {
+        const QPalette& pal = picChart->palette();
+        const QColor background = pal.color(QPalette::Window);
+        painter.fillRect(QRect(QPoint(0, 0), size), background);
+        painter.setPen(ReadableOn(pal.color(QPalette::WindowText), background));
+        painter.setFont(titleFont);
+        painter.drawText(titleBox.adjusted(0, 0, 0, titleHeight), Qt::AlignLeft | Qt::TextWordWrap,
+                         title);
+        painter.translate(0, top);
+        picChart->Render(painter, chart);
+    };
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setFileName(path);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(ToQt(words::BreakdownTitle));
+        svg.setTitle(ToQt(words::BreakdownTitle) + QStringLiteral(": ") + title);
         QPainter painter;
         if (!painter.begin(&svg))
             return false;
-        picChart->Render(painter, size);
+        paint(painter);
         return painter.end() && QFile::exists(path);
     }
     // Twice the pixels, so the picture stays sharp on a screen at scale factor 2.
@@ -439,7 +630,7 @@ bool BreakdownWindow::SaveChart(const QString& path) const {
     image.setDevicePixelRatio(2.0);
     {
         QPainter painter(&image);
-        picChart->Render(painter, size);
+        paint(painter);
     }
     return image.save(path, "PNG");
 }
@@ -464,11 +655,11 @@ bool BreakdownWindow::SaveChartOrSay(const QString& path) {
 }
 
 void BreakdownWindow::hideEvent(QHideEvent* event) {
-    // Closed, it is told of no change: the tape it points to may go or change under it. It
-    // catches up when opened again. (Minimized, it stays visible and keeps following.)
+    // Closed, it is told of no change and works out nothing more; it catches up when opened
+    // again. (Minimized, it stays visible and keeps following.)
     if (!event->spontaneous()) {
         settleTimer_->stop();
-        entries_ = nullptr;
+        StopSettling();
     }
     QWidget::hideEvent(event);
 }

@@ -379,9 +379,10 @@ void MainWindow::ShowBreakdown() {
     // Shown, it is up to date already and may have figures worked out that are worth keeping.
     if (!breakdown_->isVisible())
         breakdown_->Follow(document_->State(), 0);
-    breakdown_->show();
-    breakdown_->raise();
-    activateWindow();
+    if (breakdown_->Present()) {
+        activateWindow();
+        lblStatus_->Announce(breakdown_->OpeningAnnouncement());
+    }
 }
 
 void MainWindow::ShowDocument(const ShowParts& parts) {

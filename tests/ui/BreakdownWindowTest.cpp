@@ -1,10 +1,12 @@
 #include "ui/BreakdownWindow.h"
 #include "presentation/BreakdownText.h"
+#include "support/Accessibility.h"
 #include "support/ModalWatch.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/Contrast.h"
 #include "ui/MainWindow.h"
+#include "ui/StatusLine.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,10 +17,13 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace quorvane::ui {
 namespace {
@@ -140,7 +145,7 @@ TEST_F(BreakdownWindowTest, ClosedItFollowsNothing) {
     MainWindow w({});
     BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
     ASSERT_NE(b, nullptr);
-    const RangeBreakdown* before = b->Breakdown();
+    const BreakdownFigures* before = b->Breakdown();
     b->close();
     w.Doc().PasteText(QStringLiteral("Between 1 and 2\r\n+\r\n1"));
     w.RunKey(Key::Equals);
@@ -156,7 +161,7 @@ TEST_F(BreakdownWindowTest, TypingOntoTheSolutionKeepsTheFigures) {
     MainWindow w({});
     BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
     ASSERT_NE(b, nullptr);
-    const RangeBreakdown* figures = b->Breakdown();
+    const BreakdownFigures* figures = b->Breakdown();
     const QString caption = b->lblSolution->text();
     w.RunKey(Key::D7);
     EXPECT_EQ(b->Breakdown(), figures);
@@ -187,7 +192,7 @@ TEST_F(BreakdownWindowTest, OpeningItAgainKeepsItsFigures) {
     BreakdownWindow* b = OpenOn(w, LongTape());
     ASSERT_NE(b, nullptr);
     b->SettleAll();
-    const RangeBreakdown* worked = b->Breakdown();
+    const BreakdownFigures* worked = b->Breakdown();
     ASSERT_TRUE(worked->Complete());
     Child<QAction>(w, "mnuBreakdown")->trigger();
     EXPECT_EQ(b->Breakdown(), worked);
@@ -219,6 +224,11 @@ TEST_F(BreakdownWindowTest, TableReadsTheSameFiguresAsTheChart) {
         EXPECT_NE(label.find(Cell(b->tblItems, r, 0).toStdString()), std::string::npos);
         EXPECT_TRUE(label.ends_with("  " + Cell(b->tblItems, r, 5).toStdString())) << label;
     }
+    // Every bar names its own item: no two labels alike.
+    std::set<std::string> labels;
+    for (const ChartContent::Bar& bar : chart.Bars)
+        labels.insert(bar.Label.substr(0, bar.Label.find("  ")));
+    EXPECT_EQ(labels.size(), chart.Bars.size());
     // Widest swing first, in the chart as in the table.
     for (std::size_t i = 1; i < chart.Bars.size(); ++i)
         EXPECT_GE(chart.Bars[i - 1].Swing.High - chart.Bars[i - 1].Swing.Low,
@@ -328,6 +338,283 @@ TEST_F(BreakdownWindowTest, ChartTextReadsInADarkPalette) {
             if (QColor(image.pixel(x, y)).lightness() > lightest.lightness())
                 lightest = QColor(image.pixel(x, y));
     EXPECT_GE(ContrastRatio(lightest, dark.color(QPalette::Window)), 4.5);
+}
+
+// What the window shows must be what a fresh breakdown of the tape as it is now gives: after
+// every kind of change it follows, nothing of an older tape is read.
+void ExpectFollowing(MainWindow& w, BreakdownWindow* b) {
+    const auto& entries = w.Doc().Calc().State().Entries;
+    const auto calc = LatestRangeCalculation(entries);
+    if (!calc) {
+        EXPECT_EQ(b->lblSolution->text().toStdString(), words::NoRangeSolution);
+        EXPECT_EQ(b->tblItems->model()->rowCount(), 0);
+        return;
+    }
+    b->SettleAll();
+    RangeBreakdown fresh(entries, *calc);
+    while (fresh.Settle(1000)) {
+    }
+    const std::vector<ItemRow> rows = BreakdownRows(entries, fresh);
+    EXPECT_EQ(b->lblSolution->text().toStdString(), SolutionCaption(entries, *calc));
+    ASSERT_EQ(b->tblItems->model()->rowCount(), static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const ItemRow& row = rows[r];
+        EXPECT_EQ(Row(b->tblItems, static_cast<int>(r)),
+                  (QStringList{
+                      QString::fromStdString(row.Item), QString::fromStdString(row.Line),
+                      QString::fromStdString(row.SwingLow), QString::fromStdString(row.SwingHigh),
+                      QString::fromStdString(row.Gain), QString::fromStdString(row.Share)}))
+            << r;
+    }
+    // The chart's labels, and the text Copy writes, are drawn from the same copy.
+    ASSERT_FALSE(b->picChart->Content().Bars.empty());
+    EXPECT_TRUE(b->picChart->Content().Bars[0].Label.starts_with(rows[0].Label));
+    // The window paints without reading anything stale.
+    b->repaint();
+}
+
+TEST_F(BreakdownWindowTest, FollowsUndoPasteCorrectionOpenAndNew) {
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    BreakdownWindow* b = OpenOn(w, LongTape());
+    ASSERT_NE(b, nullptr);
+    ExpectFollowing(w, b);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("long.quorvane"));
+    {
+        MainWindow writer({});
+        writer.Doc().PasteText(LongTape());
+        writer.RunKey(Key::Equals);
+        ASSERT_TRUE(writer.Doc().SaveFile(file));
+    }
+
+    // A short tape pasted over a long one while gains are still being worked out.
+    w.Doc().PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    ExpectFollowing(w, b);
+    w.Doc().Undo();
+    ExpectFollowing(w, b);
+    w.Doc().Undo();
+    ExpectFollowing(w, b);
+    w.Doc().Redo();
+    w.Doc().Redo();
+    ExpectFollowing(w, b);
+
+    // A correction of the first range: every figure changes, the calculation's place does not.
+    ask.Correction = [](const CalcEntry& entry, bool) {
+        CalcEntry corrected = entry;
+        corrected.YText = "09";
+        return std::optional<CalcEntry>(corrected);
+    };
+    ASSERT_TRUE(w.Doc().CorrectAt(0));
+    EXPECT_FALSE(b->tblItems->model()
+                     ->match(b->tblItems->model()->index(0, 0), Qt::DisplayRole,
+                             QStringLiteral("Between 3 and 9"), 1, Qt::MatchExactly)
+                     .empty());
+    ExpectFollowing(w, b);
+    w.Doc().Undo();
+    ExpectFollowing(w, b);
+
+    // Open of the long tape, while the window settles the short one's figures; then New.
+    ASSERT_TRUE(w.Doc().OpenFile(file));
+    ExpectFollowing(w, b);
+    w.Doc().New();
+    ExpectFollowing(w, b);
+    w.Doc().Undo();
+    QTest::qWait(100); // an idle turn or two on the long tape
+    ExpectFollowing(w, b);
+}
+
+// The table keeps the reader's item, not the row number, when new figures reorder the rows.
+TEST_F(BreakdownWindowTest, TheCurrentItemStaysCurrentAcrossAReSort) {
+    MainWindow w({});
+    w.Doc().PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    const auto& entries = w.Doc().Calc().State().Entries;
+    const auto calc = LatestRangeCalculation(entries);
+    ASSERT_TRUE(calc);
+    RangeBreakdown breakdown(entries, *calc);
+    auto copy = std::make_shared<const CalculationCopy>(CopyCalculation(entries, *calc));
+
+    BreakdownModel model(nullptr);
+    QTableView table;
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.setModel(&model);
+    std::vector<ItemFigures> items = breakdown.Items();
+    model.Reset(copy, breakdown.Solution(), items);
+    ASSERT_EQ(model.rowCount(), 3);
+    const QString reading = Cell(&table, 2, 0); // "Between 700 and 900"
+    table.setCurrentIndex(model.index(2, 4));   // which selects its row
+
+    std::reverse(items.begin(), items.end());
+    model.Update(items);
+    EXPECT_EQ(table.currentIndex().row(), 0);
+    EXPECT_EQ(table.currentIndex().column(), 4);
+    EXPECT_EQ(table.currentIndex().siblingAtColumn(0).data().toString(), reading);
+    const QModelIndexList selected = table.selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].data().toString(), reading);
+    // The cells are written from the reordered figures.
+    EXPECT_EQ(Cell(&table, 2, 0), "Possibly +");
+    EXPECT_EQ(Cell(&table, 2, 4), "2,000");
+}
+
+TEST_F(BreakdownWindowTest, WithNothingToBreakDownItSaysSoOnce) {
+    MainWindow w({});
+    BreakdownWindow* b = OpenOn(w, QStringLiteral("5\r\n+\r\n3"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->lblSolution->text().toStdString(), words::NoRangeSolution);
+    EXPECT_FALSE(b->cmdCopy->isEnabled());
+    EXPECT_FALSE(b->cmdSaveChart->isEnabled());
+    // The chart writes nothing: the sentence above it is the only one.
+    const QImage image = b->picChart->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    int other = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            other += image.pixel(x, y) != background;
+    EXPECT_EQ(other, 0);
+    // A range solution makes both buttons work.
+    w.Doc().PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    EXPECT_TRUE(b->cmdCopy->isEnabled());
+    EXPECT_TRUE(b->cmdSaveChart->isEnabled());
+}
+
+// 15-digit bounds: the marks' names and values all fit in the chart, none over another, and the
+// table's columns hold the whole figures; the tooltip and the screen reader have every cell
+// whole.
+TEST_F(BreakdownWindowTest, LongNumbersAreNeverCutOrOverlapping) {
+    MainWindow w({});
+    BreakdownWindow* b =
+        OpenOn(w, QStringLiteral("Between -123,456,789,012.345 and 987,654,321,098.765\r\n+\r\n"
+                                 "Between .00012345678901 and 876,543,210,987.654\r\nPossibly -\r\n"
+                                 "Approximately 555,555,555,555.555 (+-20%)"));
+    ASSERT_NE(b, nullptr);
+    b->SettleAll();
+    for (int width : {420, 680, 1000}) {
+        SCOPED_TRACE(width);
+        const QSize size(width, b->picChart->sizeHint().height());
+        const std::vector<QRect> rects = b->picChart->MarkTextRects(size);
+        ASSERT_EQ(rects.size(), 10u);
+        const QFontMetrics metrics(b->picChart->font());
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(rects[i])) << i;
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " " << j;
+        }
+        const ChartContent& content = b->picChart->Content();
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_GE(rects[2 * i + 1].width(),
+                      metrics.horizontalAdvance(QString::fromStdString(content.Marks->Texts[i])));
+    }
+    QTableView* table = b->tblItems;
+    const QFontMetrics metrics(table->font());
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            const QModelIndex cell = table->model()->index(r, c);
+            const QString text = cell.data().toString();
+            // Figures whole; an item's words may be cut short on screen.
+            if (c > 0) {
+                EXPECT_GT(table->columnWidth(c), metrics.horizontalAdvance(text)) << r << " " << c;
+            }
+            EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), text);
+            EXPECT_EQ(cell.data(Qt::AccessibleTextRole).toString(), text);
+        }
+}
+
+TEST_F(BreakdownWindowTest, OpensBesideTheMainWindowOnItsScreen) {
+    MainWindow w({});
+    w.show();
+    const QRect area = w.screen()->availableGeometry();
+    w.move(area.topLeft());
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->frameGeometry().intersects(w.frameGeometry()))
+        << "main " << w.frameGeometry().x() << "," << w.frameGeometry().width() << " breakdown "
+        << b->frameGeometry().x() << "," << b->frameGeometry().width() << " screen "
+        << area.width();
+    EXPECT_TRUE(area.contains(b->frameGeometry()));
+    EXPECT_EQ(b->screen(), w.screen());
+}
+
+TEST_F(BreakdownWindowTest, SavedChartsCarryTheCalculationAsTitle) {
+    MainWindow w({});
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
+    ASSERT_NE(b, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString svg = dir.filePath(QStringLiteral("chart.svg"));
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    ASSERT_TRUE(b->SaveChart(svg));
+    ASSERT_TRUE(b->SaveChart(png));
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QString title = QStringLiteral(
+        "Between 3 and 5 * Between 700 and 900 Possibly + 2,000 = Between 2,100 and 6,500");
+    EXPECT_TRUE(text.contains(QStringLiteral("<title>Range Breakdown: ") + title + "</title>"));
+    EXPECT_TRUE(text.contains(QStringLiteral(">") + title + "<")) << "drawn over the chart";
+    // The PNG has the title's band above the chart.
+    const QImage image(png);
+    EXPECT_GT(image.height(), 2 * b->picChart->sizeHint().height());
+}
+
+TEST_F(BreakdownWindowTest, CtrlCInTheTableCopiesWhatCopyCopies) {
+    QUORVANE_SKIP_WITHOUT_CLIPBOARD();
+    MainWindow w({});
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
+    ASSERT_NE(b, nullptr);
+    QApplication::clipboard()->clear();
+    b->cmdCopy->click();
+    const QString copied = QApplication::clipboard()->text();
+    ASSERT_TRUE(copied.startsWith(QStringLiteral("Item\tTape line")));
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(b));
+    b->tblItems->setFocus();
+    b->tblItems->setCurrentIndex(b->tblItems->model()->index(1, 2));
+    QTest::keyClick(b->tblItems, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), copied);
+}
+
+// Opening is announced once, with the widest item; Ctrl+B again puts the keyboard in the table;
+// Escape there goes back to the calculator and leaves the window open; a minimized window comes
+// back when asked for.
+TEST_F(BreakdownWindowTest, ReachableByEar) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    w.Doc().PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    QObject* announcer =
+        Child<StatusLine>(w, "lblStatus")->findChild<QWidget*>(QStringLiteral("announcer"));
+    ASSERT_NE(announcer, nullptr);
+    QStringList announced;
+    quorvane::testing::AccessibilityOn on([&](QAccessibleEvent* event) {
+        if (event->object() == announcer && event->type() == QAccessible::ObjectShow)
+            announced << QAccessible::queryAccessibleInterface(announcer)->text(QAccessible::Name);
+    });
+    QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(announced, QStringList{QStringLiteral(
+                             "Range Breakdown: 3 items; widest Possibly +, gain 2,000, 45.5%")});
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+
+    QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    QUORVANE_ASSERT_EVENTUALLY(QApplication::focusWidget() == b->tblItems, 2000);
+    EXPECT_EQ(announced.size(), 1) << "announced once";
+
+    QTest::keyClick(b->tblItems, Qt::Key_Escape);
+    QUORVANE_ASSERT_EVENTUALLY(QApplication::activeWindow() == &w, 2000);
+    EXPECT_TRUE(b->isVisible());
+
+    b->showMinimized();
+    ASSERT_TRUE(b->isMinimized());
+    QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_FALSE(b->isMinimized());
+    EXPECT_TRUE(b->isVisible());
 }
 
 } // namespace

@@ -42,6 +42,7 @@ struct ItemFigures {
     bool Settled = false;
     Bounds Swing;      // the solution with every other item certain
     double Gain = 0.0; // how much narrower the solution is with this item alone certain
+    Bounds Narrow;     // the solution with this item alone certain, once settled
 };
 
 // One-at-a-time sensitivity of a range solution. The constructor works out every item's swing

@@ -4,12 +4,15 @@
 #include "engine/CalcState.h"
 #include "presentation/BreakdownText.h"
 #include "presentation/TapeRender.h"
+#include "ui/BreakdownModel.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class QLabel;
@@ -19,8 +22,6 @@ class QTableView;
 class QTimer;
 
 namespace quorvane::ui {
-
-class BreakdownModel;
 
 // What the chart draws: the solution's axis and marks, one bar an item, widest first.
 struct ChartContent {
@@ -32,6 +33,7 @@ struct ChartContent {
     };
     std::vector<Bar> Bars;
     std::size_t MoreItems = 0; // items in the table beyond the bars drawn
+    std::string Title;         // the calculation and its solution, over a saved chart
 };
 
 // picChart: the solution on one axis with LOW, LOW-AVG, AVG, HI-AVG and HI marked, and a
@@ -45,19 +47,37 @@ public:
     // Paints the chart into `size` at the painter's origin; the widget, PNG and SVG share it.
     void Render(QPainter& painter, QSize size) const;
     QSize sizeHint() const override;
+    // Where Render writes the marks' names and values in a chart of `size`.
+    std::vector<QRect> MarkTextRects(QSize size) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ChartContent content_;
 };
 
+// What the window knows of a breakdown: its own copy of the figures, as far as worked out.
+struct BreakdownFigures {
+    RangeCalculation Calc;
+    Bounds Whole; // the solution
+    std::vector<ItemFigures> Figures;
+    std::size_t Left = 0; // items not settled yet
+
+    const RangeCalculation& Calculation() const { return Calc; }
+    Bounds Solution() const { return Whole; }
+    const std::vector<ItemFigures>& Items() const { return Figures; }
+    bool Complete() const { return Left == 0; }
+    std::size_t Unsettled() const { return Left; }
+};
+
 // The modeless "Range Breakdown" window. It follows the tape: after every change it shows the
 // latest calculation with a range solution, its items' swings as a chart and the same figures
 // as a table. The swings and the gains of the widest twenty are worked out at once; the other
-// gains follow once the keys pause for a moment, on idle turns of the event loop of a few
-// milliseconds each, so the window never holds up a key. Hidden, it does nothing.
+// gains follow once the keys pause for a moment, on a thread of their own that hands over
+// copies of the figures now and then, so the window never holds up a key. Hidden, it does
+// nothing. It keeps its own copy of what it shows, never a reference into the tape.
 class BreakdownWindow : public QWidget {
     Q_OBJECT
 public:
@@ -67,6 +87,13 @@ public:
     // Brings the window up to date with the tape; entries below `changedFrom` are as they were
     // at the last call.
     void Follow(const CalcState& state, std::size_t changedFrom);
+    // Brings the window up when asked for: closed, it opens beside its owner and leaves the
+    // keyboard there (true: the owner announces it); open, or minimized, it comes to the front
+    // with the keyboard in its table (false).
+    bool Present();
+    // What a screen reader hears as it opens: "Range Breakdown: 3 items; widest Possibly +,
+    // gain 2,000, 45.5%".
+    QString OpeningAnnouncement() const;
     // The table as text on the clipboard.
     void CopyTable();
     // Writes the chart as SVG when the path ends in ".svg", as PNG otherwise.
@@ -76,8 +103,9 @@ public:
     // Asks for a file and saves the chart there.
     void AskAndSaveChart();
 
-    const RangeBreakdown* Breakdown() const { return breakdown_.get(); }
-    const std::vector<ItemRow>& Rows() const { return rows_; }
+    const BreakdownFigures* Breakdown() const { return figures_.get(); }
+    // The table's rows as it shows them.
+    std::vector<ItemRow> Rows() const;
     // Settles every item now, as the idle turns would.
     void SettleAll();
 
@@ -91,18 +119,28 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SettleSome();
-    void ShowFigures();
+    void StartSettling();
+    void StopSettling();
+    void TakeFigures(int generation, std::vector<ItemFigures> items, std::size_t left);
+    // Shows the breakdown's figures; `anew` for another calculation, or none.
+    void ShowFigures(bool anew);
+    // Fits the figure columns (the gains' alone once they are all worked out) to their texts.
+    void SizeColumns(bool gainsOnly);
+    void PlaceBeside(const QWidget* owner);
+    void ReturnToOwner();
 
-    const std::vector<CalcEntry>* entries_ = nullptr; // the tape it follows, while shown
-    std::unique_ptr<RangeBreakdown> breakdown_;
-    std::vector<ItemRow> rows_;
+    std::shared_ptr<const CalculationCopy> calc_; // the calculation broken down, copied
+    std::unique_ptr<BreakdownFigures> figures_;
+    // The breakdown being worked out: the settling thread's alone while it runs.
+    std::shared_ptr<RangeBreakdown> work_;
+    std::thread settler_;
+    std::atomic<bool> stopSettling_ = false;
+    int generation_ = 0; // figures handed over for an older breakdown are dropped
     BreakdownModel* model_ = nullptr;
     QTimer* settleTimer_ = nullptr;
-    QElapsedTimer sinceShown_;
-    static constexpr int SettleTurnMs = 8;
     static constexpr int KeyPauseMs = 50;
     static constexpr int ShowEveryMs = 500;
 };
