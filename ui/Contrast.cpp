@@ -36,14 +36,17 @@ bool IsDarkBackground(const QColor& background) {
 }
 
 QColor ReadableOn(const QColor& wanted, const QColor& background) {
-    if (!IsDarkBackground(background) || ContrastRatio(wanted, background) >= MinimumContrast)
+    if (ContrastRatio(wanted, background) >= MinimumContrast)
         return wanted;
-    for (int step = 1; step <= 20; ++step) {
-        const QColor tint = Mix(wanted, Qt::white, step / 20.0);
+    // Towards white on a dark background, towards black on a light one, in small steps, so the
+    // hue stays and the colour changes no more than it must.
+    const QColor end = IsDarkBackground(background) ? QColor(Qt::white) : QColor(Qt::black);
+    for (int step = 1; step <= 40; ++step) {
+        const QColor tint = Mix(wanted, end, step / 40.0);
         if (ContrastRatio(tint, background) >= MinimumContrast)
             return tint;
     }
-    return Qt::white;
+    return end;
 }
 
 } // namespace quorvane::ui

@@ -273,6 +273,42 @@ QPalette DarkPalette() {
     return p;
 }
 
+// The light palette of the usual desktop style: the red of the sign keys, #FF0000, reads at
+// only 3.5:1 on its grey.
+QPalette LightPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Button, QColor(0xEF, 0xEF, 0xEF));
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    return p;
+}
+
+TEST_F(AccessibilityTest, EveryCaptionReadsInTheLightAndTheDarkPalette) {
+    const QPalette before = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? DarkPalette() : LightPalette());
+        MainWindow w({});
+        for (FlatKey* key : KeysOf(w)) {
+            // At rest on the window, and raised on the button face under the mouse.
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) {
+                const QColor background = key->palette().color(role);
+                const QColor shown = ReadableOn(key->TextColor(), background);
+                EXPECT_GE(ContrastRatio(shown, background), 4.5) << key->objectName().toStdString();
+                // The same hue: still red or blue, just lighter or darker.
+                EXPECT_EQ(shown.hue(), key->TextColor().hue());
+            }
+            EXPECT_EQ(key->ShownTextColor(),
+                      ReadableOn(key->TextColor(), key->palette().color(QPalette::Window)));
+        }
+    }
+    QApplication::setPalette(before);
+}
+
 TEST_F(AccessibilityTest, DarkPaletteKeepsEveryCaptionReadable) {
     const QPalette light = QApplication::palette();
     QApplication::setPalette(DarkPalette());
@@ -304,8 +340,15 @@ TEST_F(AccessibilityTest, DarkPaletteKeepsEveryCaptionReadable) {
     }
     QApplication::setPalette(light);
     MainWindow w({});
-    for (FlatKey* key : KeysOf(w))
-        EXPECT_EQ(key->ShownTextColor(), key->TextColor()) << key->objectName().toStdString();
+    // Back in the light palette: the design's blue reads as it is; the red is only as much
+    // darker as reading at 4.5:1 asks.
+    for (FlatKey* key : KeysOf(w)) {
+        const QColor background = key->palette().color(QPalette::Window);
+        if (ContrastRatio(key->TextColor(), background) >= 4.5)
+            EXPECT_EQ(key->ShownTextColor(), key->TextColor()) << key->objectName().toStdString();
+        else
+            EXPECT_EQ(key->ShownTextColor(), ReadableOn(key->TextColor(), background));
+    }
 }
 
 TEST_F(AccessibilityTest, LongLinesWrapInsideTheTapeBox) {

@@ -11,8 +11,9 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // A background nearer to black than to white, as a dark desktop palette's.
 bool IsDarkBackground(const QColor& background);
 
-// The caption colour to paint on `background`: on a light background `wanted` itself; on a
-// dark one the lightest needed tint of the same hue that reads at 4.5:1 or better.
+// The caption colour to paint on `background`: `wanted` itself where it reads at 4.5:1 or
+// better, else the nearest shade of the same hue that does: lighter on a dark background,
+// darker on a light one.
 QColor ReadableOn(const QColor& wanted, const QColor& background);
 
 } // namespace quorvane::ui
