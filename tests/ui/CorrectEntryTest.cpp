@@ -138,6 +138,78 @@ TEST_F(CorrectEntryTest, TheRealDialogOffersTheThreeFormsAndRefusesWhatIsNoNumbe
                                      "AVG: 100", "HI-AVG: 110", "HI: 120"}));
 }
 
+// What a newcomer does: open the dialog and type the corrected number at once.
+TEST_F(CorrectEntryTest, TheRealDialogOpensWithTheNumberSelectedForTyping) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("1500+300="));
+    ModalWatch watch;
+    QWidget* focused = nullptr;
+    QString selected;
+    watch.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CorrectDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        focused = dialog->focusWidget();
+        selected = dialog->txtX->selectedText();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, QStringLiteral("2000"));
+        QTest::keyClick(focused, Qt::Key_Return);
+    });
+    EXPECT_TRUE(w.Doc().CorrectAt(0));
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_EQ(selected, "1,500");
+    EXPECT_EQ(Lines(w), (QStringList{"2,000", "+", "300", "=", "2,300"}));
+}
+
+TEST_F(CorrectEntryTest, TheMarginIsReachedByItsMnemonic) {
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("100"));
+    CalcEntry approximate = w.Doc().State().Entries[0];
+    approximate.Exactly = false;
+    approximate.Margin = 10;
+    CorrectDialog dialog(approximate, false, &w);
+    dialog.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&dialog));
+    ASSERT_TRUE(dialog.txtMargin->isEnabled());
+    QLabel* label = nullptr;
+    for (QLabel* l : dialog.findChildren<QLabel*>())
+        if (l->buddy() == dialog.txtMargin)
+            label = l;
+    ASSERT_NE(label, nullptr);
+    const qsizetype amp = label->text().indexOf(QLatin1Char('&'));
+    ASSERT_GE(amp, 0);
+    const QChar letter = label->text().at(amp + 1).toUpper();
+    QTest::keyClick(&dialog, static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.txtMargin);
+}
+
+TEST_F(CorrectEntryTest, ASignCorrectionOpensOnTheSignOptions) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("1500+300="));
+    ModalWatch watch;
+    QWidget* focused = nullptr;
+    QRadioButton* first = nullptr;
+    watch.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CorrectDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        focused = dialog->focusWidget();
+        first = dialog->optSign[0];
+        // An arrow key moves to the next sign, as in any set of options.
+        QTest::keyClick(focused, Qt::Key_Right);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(w.Doc().CorrectAt(1));
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_EQ(focused, first);
+    EXPECT_EQ(Lines(w), (QStringList{"1,500", "-", "300", "=", "1,200"}));
+}
+
 TEST_F(CorrectEntryTest, ACorrectionThatDividesByZeroIsRefusedWithTheMessage) {
     TestQuestions ask;
     MainWindow w({}, &ask);
