@@ -87,7 +87,7 @@ trap 'exit 143' TERM
 # Returns non-zero when weston did not start or a test failed; it checks each step itself, as
 # it runs where set -e does not hold.
 wayland_tests() {
-    local status=0 rc t socket
+    local status=0 rc socket
     weston_runtime=$(mktemp -d) || return 1
     chmod 700 "$weston_runtime"
     socket="$weston_runtime/quorvane-test"
@@ -105,18 +105,18 @@ wayland_tests() {
         stop_weston
         return 1
     fi
-    for t in build/tests/ui/ui_window_test build/tests/app/app_shell_test; do
-        echo "On Wayland: $t"
-        # Qt 6.4's Wayland text input fails on a seat without a keyboard, as the headless
-        # compositor's is; no input method is needed here.
-        rc=0
-        timed "$test_limit" env XDG_RUNTIME_DIR="$weston_runtime" WAYLAND_DISPLAY=quorvane-test \
-            QT_QPA_PLATFORM=wayland QT_IM_MODULE=none "$t" --gtest_brief=1 || rc=$?
-        if [ $rc -ne 0 ]; then
-            echo "FAILED on Wayland (status $rc): $t" >&2
-            status=1
-        fi
-    done
+    # Every test labelled "window" (each one with a QApplication), one at a time: they share the
+    # compositor. Qt 6.4's Wayland text input fails on a seat without a keyboard, as the
+    # headless compositor's is; no input method is needed here.
+    rc=0
+    env XDG_RUNTIME_DIR="$weston_runtime" WAYLAND_DISPLAY=quorvane-test \
+        QUORVANE_TEST_PLATFORM=wayland QT_IM_MODULE=none \
+        ctest --test-dir build -L window --no-tests=error --output-on-failure \
+            --timeout "$test_limit" || rc=$?
+    if [ $rc -ne 0 ]; then
+        echo "FAILED on Wayland (status $rc)" >&2
+        status=1
+    fi
     if ! kill -0 "$weston_pid" 2>/dev/null; then
         echo "FAILED: weston ended during the Wayland run" >&2
         status=1

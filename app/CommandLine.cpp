@@ -1,6 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <QCommandLineParser>
 #include <QString>
 
 #include <charconv>
@@ -68,49 +67,6 @@ const ToolkitOption* FindToolkitOption(std::string_view name) {
         if (option.Name == name)
             return &option;
     return nullptr;
-}
-
-// One of the toolkit's options as given: where it stands, whether its value came after '='
-// in the same argument, and its value (none where one was needed and the arguments ran out).
-struct GivenOption {
-    const ToolkitOption* Option;
-    std::size_t At;
-    bool Joined;
-    std::optional<std::string> Value;
-};
-
-// The toolkit's options among `arguments` (the program's name first), read as the command
-// line parser reads them: one or two dashes, a value after '=' or else the next argument
-// whatever it looks like, and nothing after "--" an option.
-std::vector<GivenOption> FindToolkitOptions(const std::vector<std::string>& arguments) {
-    std::vector<GivenOption> found;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        std::string_view argument = arguments[i];
-        if (argument == "--")
-            break;
-        if (argument.size() < 2 || argument[0] != '-')
-            continue;
-        argument.remove_prefix(argument[1] == '-' ? 2 : 1);
-        const std::size_t equals = argument.find('=');
-        const ToolkitOption* option = FindToolkitOption(argument.substr(0, equals));
-        if (!option)
-            continue;
-        GivenOption given{option, i, equals != std::string_view::npos, std::nullopt};
-        if (given.Joined)
-            given.Value = std::string(argument.substr(equals + 1));
-        else if (option->TakesValue && i + 1 < arguments.size())
-            given.Value = arguments[++i];
-        found.push_back(std::move(given));
-    }
-    return found;
-}
-
-std::vector<std::string> Bytes(const QStringList& arguments) {
-    std::vector<std::string> bytes;
-    bytes.reserve(static_cast<std::size_t>(arguments.size()));
-    for (const QString& argument : arguments)
-        bytes.push_back(argument.toLocal8Bit().toStdString());
-    return bytes;
 }
 
 std::string Env(const char* name) {
@@ -192,97 +148,103 @@ const char* const NoDisplayMessage =
     "WAYLAND_SOCKET, WAYLAND_DISPLAY with XDG_RUNTIME_DIR, -display and DISPLAY); Quorvane is a "
     "desktop program and needs a Wayland or X11 session.\n";
 
-CommandLine ParseCommandLine(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help"));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version"));
-    parser.addOption(help);
-    parser.addOption(version);
-    // The toolkit's own options go on to it.
-    for (const ToolkitOption& toolkit : ToolkitOptions) {
-        QCommandLineOption option(QString::fromLatin1(toolkit.Name));
-        if (toolkit.TakesValue)
-            option.setValueName(QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
+CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
     CommandLine result;
+    bool help = false;
+    bool version = false;
+    std::vector<QByteArray> positional;
+    std::optional<std::string> unknown;         // the first unknown option's name
+    std::optional<std::string> withoutValue;    // an option left without its value, as given
+    std::optional<std::string> unexpectedValue; // an option without one given a value
+    if (!arguments.isEmpty())
+        result.Toolkit << arguments.front();
+    bool options = true;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QByteArray& argument = arguments[i];
+        const std::string_view text(argument.constData(), std::size_t(argument.size()));
+        result.Toolkit << argument; // split below where the toolkit needs it
+        // A lone "-" is a name, as it is to most programs.
+        if (!options || text.size() < 2 || text[0] != '-') {
+            positional.push_back(argument);
+            continue;
+        }
+        if (text == "--") {
+            options = false;
+            continue;
+        }
+        const std::string_view body = text.substr(text[1] == '-' ? 2 : 1);
+        const std::size_t equals = body.find('=');
+        const bool joined = equals != std::string_view::npos;
+        const std::string_view name = body.substr(0, equals);
+        const std::string_view written = text.substr(0, text.size() - body.size() + name.size());
+        const ToolkitOption* option = FindToolkitOption(name);
+        const bool own = name == "h" || name == "help" || name == "v" || name == "version";
+        if (!own && !option) {
+            if (!unknown)
+                unknown = std::string(name);
+            continue;
+        }
+        if (own || !option->TakesValue) {
+            if (joined)
+                unexpectedValue = std::string(written);
+            else if (own)
+                (name[0] == 'h' ? help : version) = true;
+            continue;
+        }
+        std::optional<std::string> value;
+        if (joined) {
+            value = std::string(body.substr(equals + 1));
+            if (!option->ReadsJoined) {
+                result.Toolkit.back() = QByteArray(written.data(), qsizetype(written.size()));
+                result.Toolkit << QByteArray::fromStdString(*value);
+            }
+        } else if (i + 1 < arguments.size()) {
+            result.Toolkit << arguments[++i];
+            value = arguments[i].toStdString();
+        } else {
+            withoutValue = std::string(text);
+        }
+        if (value && option->Name == "platform")
+            result.Platform = value;
+        else if (value && option->Name == "display")
+            result.Display = value;
+    }
+
     const std::string hint = "Try 'quorvane --help' for more information.\n";
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        const std::vector<std::string> bytes = Bytes(arguments);
-        std::string withoutValue;
-        for (const GivenOption& given : FindToolkitOptions(bytes))
-            if (given.Option->TakesValue && !given.Value)
-                withoutValue = bytes[given.At];
-        if (!unknown.isEmpty())
-            result.Err = "quorvane: unknown option '" +
-                         std::string(unknown.first().size() == 1 ? "-" : "--") +
-                         unknown.first().toStdString() + "'\n";
-        else if (!withoutValue.empty())
-            result.Err = "quorvane: option '" + withoutValue + "' needs a value\n";
-        else
-            result.Err = "quorvane: " + parser.errorText().toStdString() + "\n";
-        result.Err += hint;
+    const auto refuse = [&](std::string message) {
+        result.Err = "quorvane: " + message + "\n" + hint;
         result.Run = false;
         result.ExitCode = 2;
         return result;
-    }
-    if (parser.positionalArguments().size() > 1) {
-        result.Err = "quorvane: unexpected argument '" +
-                     parser.positionalArguments().at(1).toStdString() + "'\n" + hint;
-        result.Run = false;
-        result.ExitCode = 2;
-        return result;
-    }
-    if (parser.isSet(help)) {
+    };
+    if (unknown)
+        return refuse("unknown option '" + std::string(unknown->size() == 1 ? "-" : "--") +
+                      *unknown + "'");
+    if (withoutValue)
+        return refuse("option '" + *withoutValue + "' needs a value");
+    if (unexpectedValue)
+        return refuse("Unexpected value after '" + *unexpectedValue + "'.");
+    if (positional.size() > 1)
+        return refuse("unexpected argument '" + positional[1].toStdString() + "'");
+    if (help) {
         result.Out = Usage;
         result.Run = false;
         return result;
     }
-    if (parser.isSet(version)) {
+    if (version) {
         result.Out = "Quorvane " QUORVANE_VERSION "\n";
         result.Run = false;
         return result;
     }
-    if (!parser.positionalArguments().isEmpty())
-        result.File = parser.positionalArguments().first();
+    if (!positional.empty())
+        result.File = QString::fromLocal8Bit(positional.front());
     return result;
 }
 
-QList<QByteArray> ToolkitArguments(const QList<QByteArray>& arguments) {
-    std::vector<std::string> bytes;
-    bytes.reserve(static_cast<std::size_t>(arguments.size()));
-    for (const QByteArray& argument : arguments)
-        bytes.push_back(argument.toStdString());
-    std::vector<bool> split(bytes.size(), false);
-    for (const GivenOption& given : FindToolkitOptions(bytes))
-        split[given.At] = given.Joined && given.Option->TakesValue && !given.Option->ReadsJoined;
-    QList<QByteArray> toolkit;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QByteArray& argument = arguments[i];
-        if (!split[static_cast<std::size_t>(i)]) {
-            toolkit << argument;
-            continue;
-        }
-        const qsizetype equals = argument.indexOf('=');
-        toolkit << argument.left(equals) << argument.mid(equals + 1);
-    }
-    return toolkit;
-}
-
-DisplayCheck CheckDisplay(const QStringList& arguments) {
+DisplayCheck CheckDisplay(const CommandLine& command) {
     // The toolkit reads its arguments after QT_QPA_PLATFORM, and the last of each wins.
-    std::optional<std::string> platform, display;
-    for (const GivenOption& given : FindToolkitOptions(Bytes(arguments))) {
-        if (given.Option->Name == "platform" && given.Value)
-            platform = given.Value;
-        else if (given.Option->Name == "display" && given.Value)
-            display = given.Value;
-    }
+    std::optional<std::string> platform = command.Platform;
+    const std::optional<std::string>& display = command.Display;
     if (!platform && !Env("QT_QPA_PLATFORM").empty())
         platform = Env("QT_QPA_PLATFORM");
     const auto x11 = [&display] { return X11Reachable(display ? *display : Env("DISPLAY")); };

@@ -10,17 +10,17 @@
 #include <vector>
 
 int main(int argc, char* argv[]) {
-    QStringList arguments;
+    QList<QByteArray> arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << QByteArray(argv[i]);
 
     // Answered before the toolkit starts, so they need no display.
-    const quorvane::CommandLine command = quorvane::ParseCommandLine(arguments);
+    quorvane::CommandLine command = quorvane::ParseCommandLine(arguments);
     std::fputs(command.Out.c_str(), stdout);
     std::fputs(command.Err.c_str(), stderr);
     if (!command.Run)
         return command.ExitCode;
-    const quorvane::DisplayCheck display = quorvane::CheckDisplay(arguments);
+    const quorvane::DisplayCheck display = quorvane::CheckDisplay(command);
     if (!display.Reachable) {
         std::fputs(quorvane::NoDisplayMessage, stderr);
         return 1;
@@ -28,17 +28,12 @@ int main(int argc, char* argv[]) {
     if (!display.Platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(display.Platform));
 
-    // Qt reads most of its own options only as "-name value": the "--name=value" spellings
-    // taken above go on split in two. The list outlives the application that keeps argv.
-    QList<QByteArray> raw;
-    for (int i = 0; i < argc; ++i)
-        raw << QByteArray(argv[i]);
-    QList<QByteArray> toolkitArguments = quorvane::ToolkitArguments(raw);
+    // The toolkit's arguments outlive the application that keeps their argv.
     std::vector<char*> toolkitArgv;
-    for (QByteArray& argument : toolkitArguments)
+    for (QByteArray& argument : command.Toolkit)
         toolkitArgv.push_back(argument.data());
     toolkitArgv.push_back(nullptr);
-    int toolkitArgc = static_cast<int>(toolkitArguments.size());
+    int toolkitArgc = static_cast<int>(command.Toolkit.size());
 
     QApplication app(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(QStringLiteral("Quorvane"));

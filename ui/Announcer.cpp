@@ -1,5 +1,7 @@
 #include "ui/Announcer.h"
 
+#include "ui/MainWindow.h"
+#include "ui/StatusLine.h"
 #include "ui/TapeAccessible.h"
 #include "ui/TapeBox.h"
 
@@ -41,19 +43,24 @@ private:
     NameOf name_;
 };
 
+// The name Qt asks the factory with, from the class itself: a renamed class keeps its role.
+template <class T> QLatin1String Named() {
+    return QLatin1String(T::staticMetaObject.className());
+}
+
 QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
-    if (className == QLatin1String("quorvane::ui::MainWindow"))
+    if (className == Named<MainWindow>())
         return new RoleAccessible(w, QAccessible::Window);
-    if (className == QLatin1String("quorvane::ui::StatusLine"))
+    if (className == Named<StatusLine>())
         return new RoleAccessible(w, QAccessible::StatusBar, [](const QWidget* label) {
             return static_cast<const QLabel*>(label)->text();
         });
-    if (className == QLatin1String("quorvane::ui::TapeBox"))
+    if (className == Named<TapeBox>())
         return new TapeAccessible(static_cast<TapeBox*>(w));
-    if (className == QLatin1String("quorvane::ui::Announcer"))
+    if (className == Named<Announcer>())
         return new RoleAccessible(w, QAccessible::Notification, [](const QWidget* announcer) {
             return static_cast<const Announcer*>(announcer)->Text();
         });

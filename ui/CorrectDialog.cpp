@@ -53,6 +53,10 @@ CorrectDialog::CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner)
         column->addWidget(optPossibly);
         layout->addWidget(operators);
         layout->addWidget(applied);
+        // The option of the sign as it is, so an arrow key changes it at once.
+        for (QRadioButton* b : optSign)
+            if (b->isChecked())
+                b->setFocus();
     } else {
         auto* forms = new QGroupBox(QStringLiteral("This number is"), this);
         auto* form = new QFormLayout(forms);
@@ -77,7 +81,9 @@ CorrectDialog::CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner)
         form->addRow(optExactly);
         auto* margin = new QHBoxLayout;
         margin->addWidget(optApproximately);
-        margin->addWidget(new QLabel(QStringLiteral("within"), forms));
+        auto* within = new QLabel(QStringLiteral("&within"), forms);
+        within->setBuddy(txtMargin);
+        margin->addWidget(within);
         margin->addWidget(txtMargin);
         margin->addWidget(new QLabel(QStringLiteral("%"), forms));
         form->addRow(margin);
@@ -91,6 +97,9 @@ CorrectDialog::CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner)
         layout->addWidget(forms);
         connect(group, &QButtonGroup::buttonToggled, this, [this] { UpdateBoxes(); });
         UpdateBoxes();
+        // Most corrections are a mistyped number: typing replaces it at once.
+        txtX->setFocus();
+        txtX->selectAll();
     }
 
     lblProblem = new QLabel(this);

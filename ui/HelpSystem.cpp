@@ -82,6 +82,9 @@ bool HelpSystem::Show(QWidget* owner, const QString& page) {
     if (!viewer_)
         viewer_ = new HelpViewer(*folder);
     viewer_->ShowPage(page);
+    // Asked for again, a minimized viewer comes back as it was before (maximized or not):
+    // raising a minimized window alone leaves it out of sight.
+    viewer_->setWindowState(viewer_->windowState() & ~Qt::WindowMinimized);
     viewer_->show();
     viewer_->raise();
     viewer_->activateWindow();

@@ -66,6 +66,12 @@ bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QSt
     const int top = 3 * line;    // the header and a blank line
     const int bottom = 2 * line; // a blank line and the page number
     const QStringList lines = Wrapped(LinesOf(tapeText), metrics, page.width());
+    // One column as wide as the widest line, its lines right-aligned as the tape box shows
+    // them, so that the digits of every number stand under each other.
+    int column = 1;
+    for (const QString& l : lines)
+        column = std::max(column, metrics.horizontalAdvance(l));
+    column = std::min(column, page.width());
     const int perPage = std::max(1, (page.height() - top - bottom) / line);
     const int pages = std::max(1, int((lines.size() + perPage - 1) / perPage));
     const QString dateText = QLocale().toString(date, QLocale::LongFormat);
@@ -81,8 +87,8 @@ bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QSt
         const int first = p * perPage;
         const int last = std::min(int(lines.size()), first + perPage);
         for (int i = first; i < last; ++i)
-            painter.drawText(QRect(0, top + (i - first) * line, page.width(), line),
-                             Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+            painter.drawText(QRect(0, top + (i - first) * line, column, line),
+                             Qt::AlignRight | Qt::AlignVCenter, lines[i]);
         painter.drawText(QRect(0, page.height() - line, page.width(), line), Qt::AlignHCenter,
                          PageFooter(p + 1, pages));
     }

@@ -60,6 +60,14 @@ Outcome Start(const QStringList& arguments, const QProcessEnvironment& extra = {
 
 const std::string Hint = "Try 'quorvane --help' for more information.\n";
 
+// The command line read from arguments given as text, as main reads argv's bytes.
+CommandLine Parse(const QStringList& arguments) {
+    QList<QByteArray> bytes;
+    for (const QString& argument : arguments)
+        bytes << argument.toLocal8Bit();
+    return ParseCommandLine(bytes);
+}
+
 TEST(CommandLine, AnswersWithoutADisplay) {
     struct Case {
         QStringList Arguments;
@@ -139,23 +147,24 @@ TEST(DisplayCheck, FindsAWaylandDisplayByItsSocketAndChoosesIt) {
     env.Set("DISPLAY", nullptr);
     env.Set("XDG_RUNTIME_DIR", runtime.path().toStdString().c_str());
     env.Set("WAYLAND_DISPLAY", "wayland-test");
-    DisplayCheck check = CheckDisplay({QStringLiteral("quorvane")});
+    DisplayCheck check = CheckDisplay(Parse({QStringLiteral("quorvane")}));
     EXPECT_TRUE(check.Reachable);
     EXPECT_EQ(check.Platform, "wayland");
     // Asked for X11 alone, the Wayland display does not count.
     env.Set("QT_QPA_PLATFORM", "xcb");
-    EXPECT_FALSE(CheckDisplay({QStringLiteral("quorvane")}).Reachable);
+    EXPECT_FALSE(CheckDisplay(Parse({QStringLiteral("quorvane")})).Reachable);
     // A platform without a display server needs none.
-    EXPECT_TRUE(CheckDisplay({QStringLiteral("quorvane"), QStringLiteral("-platform"),
-                              QStringLiteral("offscreen")})
+    EXPECT_TRUE(CheckDisplay(Parse({QStringLiteral("quorvane"), QStringLiteral("-platform"),
+                                    QStringLiteral("offscreen")}))
                     .Reachable);
     close(fd);
     env.Set("QT_QPA_PLATFORM", nullptr);
-    EXPECT_FALSE(CheckDisplay({QStringLiteral("quorvane")}).Reachable); // nothing listens now
+    EXPECT_FALSE(
+        CheckDisplay(Parse({QStringLiteral("quorvane")})).Reachable); // nothing listens now
 }
 
 TEST(CommandLine, ToolkitOptionsPassThrough) {
-    const CommandLine line = ParseCommandLine(
+    const CommandLine line = Parse(
         {QStringLiteral("quorvane"), QStringLiteral("-platform"), QStringLiteral("offscreen")});
     EXPECT_TRUE(line.Run);
     EXPECT_EQ(line.Err, "");
@@ -380,7 +389,7 @@ TEST(DisplayCheck, LooksForTheDisplayOfThePlatformTheToolkitWillUse) {
             env.Set(name, value ? value->c_str() : nullptr);
         QStringList arguments = Arguments(c.Arguments);
         arguments.prepend(QStringLiteral("quorvane"));
-        const DisplayCheck check = CheckDisplay(arguments);
+        const DisplayCheck check = CheckDisplay(Parse(arguments));
         EXPECT_EQ(check.Reachable, c.Reachable);
         EXPECT_EQ(check.Platform, c.Platform);
     }
@@ -573,7 +582,7 @@ TEST(CommandLine, TakesEachToolkitOptionInEverySpelling) {
         for (std::vector<std::string> spelling : spellings) {
             spelling.insert(spelling.begin(), "quorvane");
             SCOPED_TRACE(Arguments(spelling).join(' ').toStdString());
-            const CommandLine line = ParseCommandLine(Arguments(spelling));
+            const CommandLine line = Parse(Arguments(spelling));
             EXPECT_TRUE(line.Run);
             EXPECT_EQ(line.ExitCode, 0);
             EXPECT_EQ(line.Out, "");
@@ -619,7 +628,7 @@ TEST(CommandLine, ToolkitOptionsLeaveTheProgramsOwnAnswersAsTheyWere) {
         QStringList arguments = Arguments(c.Arguments);
         SCOPED_TRACE(arguments.join(' ').toStdString());
         arguments.prepend(QStringLiteral("quorvane"));
-        const CommandLine line = ParseCommandLine(arguments);
+        const CommandLine line = Parse(arguments);
         EXPECT_EQ(line.Run, c.Run);
         EXPECT_EQ(line.ExitCode, c.Exit);
         EXPECT_EQ(line.Out, c.Out);
@@ -648,13 +657,54 @@ TEST(CommandLine, OneArgumentThatIsNoOptionIsTheFileToOpen) {
         QStringList arguments = Arguments(c.Arguments);
         SCOPED_TRACE(arguments.join(' ').toStdString());
         arguments.prepend(QStringLiteral("quorvane"));
-        const CommandLine line = ParseCommandLine(arguments);
+        const CommandLine line = Parse(arguments);
         EXPECT_TRUE(line.Run);
         EXPECT_EQ(line.Err, "");
         EXPECT_EQ(line.File, c.File);
     }
-    const CommandLine help = ParseCommandLine({QStringLiteral("quorvane"), QStringLiteral("-h")});
+    const CommandLine help = Parse({QStringLiteral("quorvane"), QStringLiteral("-h")});
     EXPECT_NE(help.Out.find("quorvane [FILE]"), std::string::npos) << help.Out;
+}
+
+// One reading gives everything main needs: the file, the platform and the display the toolkit
+// will take (the last of each), and the toolkit's arguments.
+TEST(CommandLine, OneReadingHoldsTheFileThePlatformAndTheDisplay) {
+    using Value = std::optional<std::string>;
+    struct Case {
+        std::vector<std::string> Arguments;
+        QString File;
+        Value Platform;
+        Value Display;
+    };
+    const Case cases[] = {
+        {{}, "", {}, {}},
+        {{"-platform", "xcb", "--platform=wayland", "a.quorvane"}, "a.quorvane", "wayland", {}},
+        {{"--display=:1", "-display", ":2", "-platform=offscreen"}, "", "offscreen", ":2"},
+        {{"-qwindowtitle", "-platform", "b.quorvane"}, "b.quorvane", {}, {}},
+        {{"-display=", "-"}, "-", {}, ""},
+        {{"--", "-platform", "xcb"}, "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        QStringList arguments = Arguments(c.Arguments);
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        arguments.prepend(QStringLiteral("quorvane"));
+        const CommandLine line = Parse(arguments);
+        EXPECT_EQ(line.File, c.File);
+        EXPECT_EQ(line.Platform, c.Platform);
+        EXPECT_EQ(line.Display, c.Display);
+    }
+    // After "--" every argument is a file, and two are one too many.
+    EXPECT_EQ(Parse({"quorvane", "--", "-platform", "xcb"}).Err,
+              "quorvane: unexpected argument 'xcb'\n" + Hint);
+    // An option that takes no value refuses one.
+    for (const char* given : {"--reverse=1", "-help=", "--version=2"}) {
+        const CommandLine line = Parse({QStringLiteral("quorvane"), QString::fromLatin1(given)});
+        EXPECT_FALSE(line.Run);
+        EXPECT_EQ(line.ExitCode, 2);
+        EXPECT_EQ(line.Err, "quorvane: Unexpected value after '" +
+                                std::string(given).substr(0, std::string(given).find('=')) +
+                                "'.\n" + Hint);
+    }
 }
 
 TEST(CommandLine, TheToolkitGetsItsOptionsInTheSpellingItReads) {
@@ -687,7 +737,7 @@ TEST(CommandLine, TheToolkitGetsItsOptionsInTheSpellingItReads) {
     };
     for (const auto& [given, expected] : cases) {
         SCOPED_TRACE(Arguments(given).join(' ').toStdString());
-        EXPECT_EQ(ToolkitArguments(bytes(given)), bytes(expected));
+        EXPECT_EQ(ParseCommandLine(bytes(given)).Toolkit, bytes(expected));
     }
 }
 

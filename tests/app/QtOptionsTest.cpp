@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
     const QByteArray sheet = (dir.path() + QStringLiteral("/sheet.qss")).toLocal8Bit();
     std::ofstream(sheet.toStdString()) << "QLabel { font-weight: bold; }\n";
     QList<QByteArray> toolkit =
-        quorvane::ToolkitArguments({"quorvane", "--platform=offscreen", "-reverse",
-                                    "--qwindowtitle=Sums", "-stylesheet", sheet});
+        quorvane::ParseCommandLine({"quorvane", "--platform=offscreen", "-reverse",
+                                    "--qwindowtitle=Sums", "-stylesheet", sheet})
+            .Toolkit;
     std::vector<char*> args;
     for (QByteArray& a : toolkit)
         args.push_back(a.data());

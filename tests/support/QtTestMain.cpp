@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // CTest runs these offscreen; QUORVANE_TEST_PLATFORM runs them on another platform (the
+    // Wayland run) over the platform CTest sets for each test.
+    const QByteArray chosen = qgetenv("QUORVANE_TEST_PLATFORM");
+    if (!chosen.isEmpty())
+        qputenv("QT_QPA_PLATFORM", chosen);
+    else if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Each test process keeps its crash journals to itself, out of the user's state folder:
     // a window a test leaves without closing leaves its journal, which another test's start
     // would offer.

@@ -2,10 +2,12 @@
 #include "presentation/KeyTable.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
+#include "ui/Announcer.h"
 #include "ui/Contrast.h"
 #include "ui/FlatKey.h"
 #include "ui/MainWindow.h"
 #include "ui/StatusLine.h"
+#include "ui/TapeAccessible.h"
 #include "ui/TapeBox.h"
 
 #include <QAccessible>
@@ -72,6 +74,32 @@ TEST_F(AccessibilityTest, StatusLineIsReadAsItsSentenceAndEachChangeIsAnnounced)
     }
     EXPECT_GE(changes, 4);
     EXPECT_GE(nameChanges, changes);
+}
+
+// Each widget of this program's own classes is given its role by the factory; a class renamed
+// without the factory would fall back to a plain widget's.
+TEST_F(AccessibilityTest, EachOwnWidgetIsSeenInItsRole) {
+    ActiveWindow a;
+    quorvane::testing::AccessibilityOn on([](QAccessibleEvent*) {});
+    const struct {
+        const char* What;
+        QWidget* Widget;
+        QAccessible::Role Role;
+    } cases[] = {
+        {"window", &a.W, QAccessible::Window},
+        {"status line", Child<StatusLine>(a.W, "lblStatus"), QAccessible::StatusBar},
+        {"tape box", Child<TapeBox>(a.W, "txtDisplay"), QAccessible::EditableText},
+        {"announcer", Child<Announcer>(a.W, "announcer"), QAccessible::Notification},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.Widget);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), c.Role);
+    }
+    EXPECT_NE(dynamic_cast<TapeAccessible*>(
+                  QAccessible::queryAccessibleInterface(Child<TapeBox>(a.W, "txtDisplay"))),
+              nullptr);
 }
 
 TEST_F(AccessibilityTest, StatusLineIsAStatusBarNamedByItsSentence) {

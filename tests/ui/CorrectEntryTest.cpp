@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +137,85 @@ TEST_F(CorrectEntryTest, TheRealDialogOffersTheThreeFormsAndRefusesWhatIsNoNumbe
     EXPECT_EQ(problem, "Type a number, such as 1,200 or -3.5.");
     EXPECT_EQ(Lines(w), (QStringList{"4", "*", "Between 20 and 30", "=", "LOW: 80", "LOW-AVG: 90",
                                      "AVG: 100", "HI-AVG: 110", "HI: 120"}));
+}
+
+// What a newcomer does: open the dialog and type the corrected number at once.
+TEST_F(CorrectEntryTest, TheRealDialogOpensWithTheNumberSelectedForTyping) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("1500+300="));
+    ModalWatch watch;
+    QWidget* focused = nullptr;
+    QString selected;
+    watch.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CorrectDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        focused = dialog->focusWidget();
+        selected = dialog->txtX->selectedText();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, QStringLiteral("2000"));
+        QTest::keyClick(focused, Qt::Key_Return);
+    });
+    EXPECT_TRUE(w.Doc().CorrectAt(0));
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_EQ(selected, "1,500");
+    EXPECT_EQ(Lines(w), (QStringList{"2,000", "+", "300", "=", "2,300"}));
+}
+
+TEST_F(CorrectEntryTest, TheMarginIsReachedByItsMnemonic) {
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("100"));
+    CalcEntry approximate = w.Doc().State().Entries[0];
+    approximate.Exactly = false;
+    approximate.Margin = 10;
+    CorrectDialog dialog(approximate, false, &w);
+    dialog.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&dialog));
+    ASSERT_TRUE(dialog.txtMargin->isEnabled());
+    QLabel* label = nullptr;
+    for (QLabel* l : dialog.findChildren<QLabel*>())
+        if (l->buddy() == dialog.txtMargin)
+            label = l;
+    ASSERT_NE(label, nullptr);
+    const qsizetype amp = label->text().indexOf(QLatin1Char('&'));
+    ASSERT_GE(amp, 0);
+    const QChar letter = label->text().at(amp + 1).toUpper();
+    QTest::keyClick(&dialog, static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.txtMargin);
+}
+
+TEST_F(CorrectEntryTest, ASignCorrectionOpensOnTheSignOptions) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("1500+300="));
+    // Qt moves between options by arrow keys only in the active window, which Wayland leaves
+    // to the compositor to choose.
+    const bool arrows = QGuiApplication::platformName() != QLatin1String("wayland");
+    ModalWatch watch;
+    QWidget* focused = nullptr;
+    QRadioButton* first = nullptr;
+    watch.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CorrectDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        focused = dialog->focusWidget();
+        first = dialog->optSign[0];
+        // An arrow key moves to the next sign, as in any set of options.
+        if (arrows)
+            QTest::keyClick(focused, Qt::Key_Right);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    });
+    const bool corrected = w.Doc().CorrectAt(1);
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_EQ(focused, first);
+    if (!arrows)
+        GTEST_SKIP() << "Wayland gives no client the active window that arrow keys need";
+    EXPECT_TRUE(corrected);
+    EXPECT_EQ(Lines(w), (QStringList{"1,500", "-", "300", "=", "1,200"}));
 }
 
 TEST_F(CorrectEntryTest, ACorrectionThatDividesByZeroIsRefusedWithTheMessage) {

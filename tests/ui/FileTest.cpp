@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace quorvane::ui {
 namespace {
@@ -548,6 +549,46 @@ TEST_F(FileTest, APrintoutHasAHeaderAndEveryLineOnNumberedPages) {
         ASSERT_TRUE(found.hasMatch()) << i;
         at = found.capturedEnd() - 1;
     }
+}
+
+TEST_F(FileTest, APrintoutAlignsTheLinesAsTheTapeBoxDoes) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    const QStringList tape{
+        "1", "+", "Approximately 1,500 (10%)", "=", "1,501", "*", "-2.5", "=", "LOW: -3,750"};
+    ASSERT_TRUE(PaintTape(printer, tape.join(QStringLiteral("\r\n")).toStdString(),
+                          QStringLiteral("Untitled"), QDate(2026, 12, 13)));
+    QProcess run;
+    run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QStringList got = QString::fromUtf8(run.readAllStandardOutput()).split('\n');
+    // The column where each tape line ends, and where the widest begins, in the text laid out.
+    std::vector<qsizetype> ends;
+    qsizetype widestStart = -1;
+    qsizetype at = 0;
+    for (const QString& line : tape) {
+        const QRegularExpression alone(
+            QStringLiteral("^\\s*%1\\s*$").arg(QRegularExpression::escape(line)));
+        while (at < got.size() && !alone.match(got[at]).hasMatch())
+            ++at;
+        ASSERT_LT(at, got.size()) << "missing: " << line.toStdString();
+        ends.push_back(got[at].indexOf(line) + line.size());
+        if (line.startsWith(QStringLiteral("Approximately")))
+            widestStart = got[at].indexOf(line);
+        ++at;
+    }
+    for (std::size_t i = 1; i < ends.size(); ++i)
+        EXPECT_EQ(ends[i], ends[0]) << tape[qsizetype(i)].toStdString();
+    // The column stands at the page's left edge, where the header begins.
+    const qsizetype header = got.indexOf(QRegularExpression(QStringLiteral("\\s*Untitled.*")));
+    ASSERT_GE(header, 0);
+    EXPECT_EQ(widestStart, got[header].indexOf(QStringLiteral("Untitled")));
 }
 
 TEST_F(FileTest, APrintedLineTooLongForThePageGoesOnTheNextLine) {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +53,30 @@ TEST_F(HelpTest, TopicsAndGettingStartedOpenTheirPages) {
     EXPECT_EQ(w.Help().Viewer(), viewer); // one help window, like the platform's viewer
     EXPECT_TRUE(viewer->source().toLocalFile().endsWith("/getting-started.html"));
     EXPECT_TRUE(viewer->toPlainText().contains("Getting Started"));
+}
+
+TEST_F(HelpTest, AMinimizedHelpWindowComesBackWhenAskedForAgain) {
+    ProgramFolder folder;
+    MainWindow w(folder.Folders());
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    for (const char* action : {"mnuTopics", "mnuGettingStarted"}) {
+        SCOPED_TRACE(action);
+        Child<QAction>(w, action)->trigger();
+        HelpViewer* viewer = w.Help().Viewer();
+        ASSERT_NE(viewer, nullptr);
+        viewer->showMinimized();
+        QUORVANE_ASSERT_EVENTUALLY(viewer->isMinimized(), 2000);
+        ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+        Child<QAction>(w, action)->trigger();
+        ASSERT_EQ(w.Help().Viewer(), viewer);
+        EXPECT_FALSE(viewer->isMinimized());
+        EXPECT_TRUE(viewer->isVisible());
+        // Wayland leaves activation to the compositor.
+        if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+            QUORVANE_ASSERT_EVENTUALLY(viewer->isActiveWindow(), 2000);
+        }
+    }
 }
 
 TEST_F(HelpTest, LinksLeaveNeitherTheHelpNorTheMachine) {

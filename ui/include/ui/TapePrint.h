@@ -10,9 +10,9 @@ class QWidget;
 
 namespace quorvane::ui {
 
-// The tape on paper: every line as the tape box shows it, under a header with the file's name
-// and the date, with the page's number and the count of pages at its foot. False when the
-// device cannot be painted on (a PDF that cannot be written, say).
+// The tape on paper: every line as the tape box shows it, right-aligned in one column, under a
+// header with the file's name and the date, with the page's number and the count of pages at
+// its foot. False when the device cannot be painted on (a PDF that cannot be written, say).
 bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QString& name,
                const QDate& date);
 
