@@ -5,6 +5,7 @@
 #include "ui/QtText.h"
 #include "ui/TapePrint.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <set>
@@ -216,7 +217,11 @@ bool Document::SaveFile(const QString& path) {
 }
 
 void Document::ExportPdf() {
-    const QString path = questions_.AskFileName(FileQuestion::ExportPdf, StartFolder());
+    // The dialog suggests the tape's own name: "roof.pdf" for roof.quorvane, or "Untitled.pdf".
+    const QString name = QFileInfo(TapeName()).completeBaseName() + QStringLiteral(".pdf");
+    const QString folder = StartFolder();
+    const QString path = questions_.AskFileName(
+        FileQuestion::ExportPdf, folder.isEmpty() ? name : QDir(folder).filePath(name));
     if (!path.isEmpty())
         ExportPdf(path);
 }

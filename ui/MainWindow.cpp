@@ -31,6 +31,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace quorvane::ui {
@@ -66,8 +67,8 @@ QAction* AddItem(QMenu* menu, QWidget* window, const char* text, const char* nam
 
 MainWindow::MainWindow(QStringList helpFolders, Questions* questions, TapeWriter writer,
                        QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       help_(std::move(helpFolders)) {
     InstallAccessibleRoles();
@@ -85,22 +86,22 @@ MainWindow::MainWindow(QStringList helpFolders, Questions* questions, TapeWriter
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setMenuBar(BuildMenus());
 
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(Px(5715), Px(5535));
-    layout->addWidget(client);
-    BuildBoxes(client);
-    BuildKeypad(client);
+    // The design's size is the window's first and smallest; the tape takes any room beyond it.
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setMinimumSize(DesignClientSize());
+    layout->addWidget(client_);
+    BuildBoxes(client_);
+    BuildKeypad(client_);
+    for (QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        designRects_.emplace_back(control, control->geometry());
+    client_->installEventFilter(this);
 
     journal_ =
         new RecoveryJournal(DefaultRecoveryFolder(), {}, RecoveryJournal::DefaultDelay, this);
-    connect(journal_, &RecoveryJournal::Failed, this, [this](const QString& sentence) {
-        lblStatus_->setText(sentence);
-        lblStatus_->Announce(sentence);
-    });
+    connect(journal_, &RecoveryJournal::Failed, this, &MainWindow::Say);
     connect(document_.get(), &Document::Shown, this, &MainWindow::ShowDocument);
     connect(document_.get(), &Document::FileStateChanged, this, &MainWindow::ShowFileState);
     connect(document_.get(), &Document::FileStateChanged, this, &MainWindow::KeepJournal);
@@ -215,9 +216,7 @@ void MainWindow::BuildBoxes(QWidget* client) {
     txtDisplay_->installEventFilter(this);
     txtMemoryUsed_->installEventFilter(this);
     // A double-click corrects the line under the mouse.
-    connect(txtDisplay_, &TapeBox::LineActivated, this, [this](int line) {
-        document_->CorrectAt(document_->EntryOfLine(static_cast<std::size_t>(line)));
-    });
+    connect(txtDisplay_, &TapeBox::LineActivated, this, &MainWindow::CorrectLine);
 }
 
 void MainWindow::BuildKeypad(QWidget* client) {
@@ -274,7 +273,50 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
+QSize MainWindow::DesignClientSize() {
+    return {Px(5715), Px(5535)};
+}
+
+void MainWindow::LayOutClient() {
+    const QSize extra = client_->size() - DesignClientSize();
+    for (const auto& [control, rect] : designRects_) {
+        if (control == txtDisplay_)
+            control->setGeometry(rect.adjusted(0, 0, extra.width(), extra.height()));
+        else if (rect.left() == 0) // the separator spans the window
+            control->setGeometry(
+                rect.translated(0, extra.height()).adjusted(0, 0, extra.width(), 0));
+        else
+            control->setGeometry(rect.translated(0, extra.height()));
+    }
+    FitStatusLine();
+}
+
+void MainWindow::FitStatusLine() {
+    // A long sentence takes the room between the separator and the window's edge; where even
+    // that is too little, the window grows to show it whole.
+    const QRect design =
+        std::find_if(designRects_.begin(), designRects_.end(), [this](const auto& c) {
+            return c.first == lblStatus_;
+        })->second;
+    const int extraHeight = client_->height() - DesignClientSize().height();
+    const int needed = lblStatus_->heightForWidth(design.width());
+    const int roomTop = Px(4680) + Px(135) + extraHeight; // below the separator
+    const int roomBottom = client_->height();
+    QRect rect = design.translated(0, extraHeight);
+    if (needed > rect.height()) {
+        rect.setHeight(std::min(needed, roomBottom - roomTop));
+        rect.moveTop(std::max(roomTop, std::min(rect.top(), roomBottom - rect.height())));
+    }
+    lblStatus_->setGeometry(rect);
+    const int missing = needed - rect.height();
+    client_->setMinimumHeight(DesignClientSize().height() + std::max(0, missing));
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) {
+        LayOutClient();
+        return false;
+    }
     if (watched == txtMemoryUsed_ && event->type() == QEvent::FocusIn) {
         setFocus(Qt::OtherFocusReason);
         return false;
@@ -333,8 +375,18 @@ void MainWindow::Paste() {
 }
 
 void MainWindow::CorrectEntry() {
-    const int line = txtDisplay_->CaretLine();
-    document_->CorrectAt(document_->EntryOfLine(static_cast<std::size_t>(line)));
+    CorrectLine(txtDisplay_->CaretLine());
+}
+
+void MainWindow::CorrectLine(int line) {
+    const std::size_t index = document_->EntryOfLine(static_cast<std::size_t>(line));
+    // Asked for a result, it says why nothing opens.
+    if (!IsCorrectable(document_->State(), index)) {
+        Say(QStringLiteral("\"=\" and its solution are results and cannot be corrected; correct "
+                           "a number or a sign before them."));
+        return;
+    }
+    document_->CorrectAt(index);
 }
 
 void MainWindow::Print() {
@@ -394,8 +446,10 @@ void MainWindow::ShowDocument(const ShowParts& parts) {
         txtDisplay_->ShowText(text, text.size());
         SpeakCurrentEntry(parts);
     }
-    if (parts.Status)
+    if (parts.Status) {
         lblStatus_->setText(ToQt(quorvane::StatusLine(state)));
+        FitStatusLine();
+    }
     if (parts.Memory) {
         txtMemoryUsed_->setText(ToQt(MemoryIndicatorText(state)));
         const QString tip = ToQt(MemoryTooltip(state));
@@ -413,6 +467,12 @@ void MainWindow::ShowFileState() {
     }
     setWindowTitle(document_->TapeName() + QStringLiteral("[*] \u2013 Quorvane"));
     setWindowModified(document_->Modified());
+}
+
+void MainWindow::Say(const QString& sentence) {
+    lblStatus_->setText(sentence);
+    FitStatusLine();
+    lblStatus_->Announce(sentence);
 }
 
 void MainWindow::KeepJournal() {

@@ -144,15 +144,16 @@ said=$(times_said 17. "$from")
 keys asterisk b 2 n 3 Return
 expect "LOW: 34, LOW-AVG: 38.25, AVG: 42.5, HI-AVG: 46.75, HI: 51."
 
-# The current entry after Back, and after Ctrl+Z.
+# The current entry after Back, and after Ctrl+Z, which brings the tape back as it was shown:
+# the solution in its five lines.
 keys BackSpace
 expect "Between 34 and 5."
 keys ctrl+z
-expect "Between 34 and 51."
+expect "LOW: 34, LOW-AVG: 38.25, AVG: 42.5, HI-AVG: 46.75, HI: 51."
 
 # The status line on request: Orca+KP_Enter twice reads the status bar.
 keys Insert+KP_Enter Insert+KP_Enter
-expect "Click Between to go to the x number (34). Click any number modifier to change (Between x and y). statusbar."
+expect "Click any number, sign or modifier to continue from the solution. statusbar."
 
 # The tape comes after the 29 keys in the Tab order, and the arrow keys read it line by line.
 # One Tab at a time, each waited for until Orca names what it reached, so that a loaded
@@ -180,9 +181,9 @@ else
     failures=$((failures + 1))
 fi
 keys Up
-expect "="
+expect "HI-AVG: 46.75"
 keys Up
-expect "Between 2 and 3"
+expect "AVG: 42.5"
 
 # Typed keys still work at the tape; a division by zero is spoken as its message.
 keys slash 0 Return

@@ -38,8 +38,11 @@ public:
         return Correction ? Correction(entry, sign) : DialogQuestions::AskCorrection(entry, sign);
     }
     QString AskFileName(ui::FileQuestion question, const QString& start) override {
+        LastStart = start;
         return FileName ? FileName(question) : DialogQuestions::AskFileName(question, start);
     }
+    // Where the last file dialog would have opened.
+    QString LastStart;
 };
 
 // A control of a window by its object name; fails the test when there is none.

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -58,7 +59,7 @@ void Click(MainWindow& w, const char* name) {
     QTest::mouseClick(key, Qt::LeftButton);
 }
 
-TEST_F(MainWindowTest, WindowIsFixedAndNamed) {
+TEST_F(MainWindowTest, WindowOpensAtTheDesignsSizeAndIsNamed) {
     MainWindow w({});
     w.show();
     EXPECT_EQ(w.windowTitle(), "Quorvane");
@@ -66,8 +67,10 @@ TEST_F(MainWindowTest, WindowIsFixedAndNamed) {
     QWidget* client = w.findChild<QWidget*>(QStringLiteral("client"));
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->size(), QSize(Px(5715), Px(5535)));
-    EXPECT_EQ(w.minimumSize(), w.maximumSize());
-    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    // The design's size is also the smallest; the window can grow.
+    EXPECT_EQ(w.minimumSizeHint(), w.size());
+    EXPECT_GT(w.maximumWidth(), w.width());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
 
@@ -374,6 +377,62 @@ TEST_F(MainWindowTest, ApproxOpensTheRealMarginDialogShowingTheMargin) {
     EXPECT_EQ(watch.Handled(), 1);
     EXPECT_EQ(shown, "20");
     EXPECT_EQ(BoxLines(w), QStringList{"Approximately 5 (+-7%)"});
+}
+
+// Grown, the window gives the tape all the extra room; the memory box, the keys and the status
+// line keep their size and stay at the bottom edge.
+TEST_F(MainWindowTest, AGrownWindowGivesTheTapeTheRoom) {
+    MainWindow w({});
+    w.show();
+    QWidget* client = w.findChild<QWidget*>(QStringLiteral("client"));
+    std::vector<std::pair<QWidget*, QRect>> before;
+    for (QWidget* control : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        before.emplace_back(control, control->geometry());
+    const QSize extra(200, 300);
+    w.resize(w.size() + extra);
+    QUORVANE_ASSERT_EVENTUALLY(client->size() == QSize(Px(5715), Px(5535)) + extra, 5000);
+    TapeBox* tape = Child<TapeBox>(w, "txtDisplay");
+    for (const auto& [control, rect] : before) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        if (control == tape) {
+            EXPECT_EQ(control->geometry(), rect.adjusted(0, 0, extra.width(), extra.height()));
+        } else if (control->objectName() == "fraStatus") {
+            EXPECT_EQ(control->geometry(),
+                      rect.translated(0, extra.height()).adjusted(0, 0, extra.width(), 0));
+        } else {
+            EXPECT_EQ(control->geometry(), rect.translated(0, extra.height()));
+        }
+    }
+    // More lines show, and the tape still wraps at the box's width.
+    EXPECT_GT(tape->viewport()->height(), Px(2295));
+    // Back at the design's size, everything is where it was.
+    w.resize(w.minimumSizeHint());
+    QUORVANE_ASSERT_EVENTUALLY(client->size() == QSize(Px(5715), Px(5535)), 5000);
+    for (const auto& [control, rect] : before)
+        EXPECT_EQ(control->geometry(), rect) << control->objectName().toStdString();
+}
+
+// The longest sentences, about a range of the longest numbers, are shown whole.
+TEST_F(MainWindowTest, TheStatusLineShowsTheLongestSentenceWhole) {
+    MainWindow w({});
+    w.show();
+    StatusLine* status = Child<StatusLine>(w, "lblStatus");
+    for (const char* tape : {"Between 123,456,789,012,345.25 and 987,654,321,098,765.75",
+                             "Between -123,456,789,012,345.25 and -987,654,321,098,765.75",
+                             "Approximately 987,654,321,098,765.75 (+-99%)"}) {
+        SCOPED_TRACE(tape);
+        w.Doc().PasteText(QString::fromLatin1(tape));
+        QApplication::processEvents();
+        EXPECT_GE(status->height(), status->heightForWidth(status->width()))
+            << status->text().toStdString();
+        // Inside the window, below the separator.
+        const QWidget* client = w.findChild<QWidget*>(QStringLiteral("client"));
+        EXPECT_LE(status->geometry().bottom(), client->height());
+        EXPECT_GE(status->geometry().top(), Child<QFrame>(w, "fraStatus")->geometry().bottom());
+    }
+    // An ordinary sentence keeps the design's place.
+    w.Doc().PasteText(QStringLiteral("5"));
+    EXPECT_EQ(status->geometry(), QRect(Px(120), Px(4920), Px(5475), Px(495)));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QLineEdit;
@@ -49,6 +51,8 @@ public:
     void Paste();
     // Correct Entry for the tape line the caret is on.
     void CorrectEntry();
+    // Correct Entry for a line of the tape; for a result's line, the status line says why not.
+    void CorrectLine(int line);
     void Print();
     void ShowTopics();
     void ShowGettingStarted();
@@ -81,6 +85,12 @@ private:
     void ShowDocument(const ShowParts& parts);
     void ShowFileState();
     void KeepJournal();
+    // A sentence in the status line, which a screen reader hears, until the next status.
+    void Say(const QString& sentence);
+    static QSize DesignClientSize();
+    // The controls at the client's size: see the design's rects below.
+    void LayOutClient();
+    void FitStatusLine();
     // After the tape changed: has a screen reader say the new current entry.
     void SpeakCurrentEntry(const ShowParts& parts);
     void ApplyIndicatorPalette();
@@ -90,6 +100,9 @@ private:
     // The tape as a crash would lose it, kept until a normal close.
     RecoveryJournal* journal_ = nullptr;
     HelpSystem help_;
+    QWidget* client_ = nullptr;
+    // Each control of the client where the design puts it at the design's size.
+    std::vector<std::pair<QWidget*, QRect>> designRects_;
     TapeBox* txtDisplay_ = nullptr;
     QLineEdit* txtMemoryUsed_ = nullptr;
     StatusLine* lblStatus_ = nullptr;
