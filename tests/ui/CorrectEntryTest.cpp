@@ -1,10 +1,13 @@
+#include "support/Accessibility.h"
 #include "support/ModalWatch.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/CorrectDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/StatusLine.h"
 #include "ui/TapeBox.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -14,6 +17,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace quorvane::ui {
 namespace {
@@ -106,6 +111,55 @@ TEST_F(CorrectEntryTest, F2CorrectsTheLineOfTheCaretInTheFocusedTape) {
     EXPECT_EQ(Lines(w), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
     Child<QAction>(w, "mnuCorrectEntry")->trigger(); // the menu does the same
     EXPECT_EQ(asked.Times, 2);
+}
+
+// "=" and solutions are results: asked to correct one, by F2, the menu or a double-click, no
+// dialog opens and the status line says why, which a screen reader hears.
+TEST_F(CorrectEntryTest, AskingToCorrectAResultSaysWhyInTheStatusLine) {
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("12+5=*2"));
+    int asked = 0;
+    ask.Correction = [&](const CalcEntry&, bool) -> std::optional<CalcEntry> {
+        ++asked;
+        return std::nullopt;
+    };
+    TapeBox* tape = Child<TapeBox>(w, "txtDisplay");
+    StatusLine* status = Child<StatusLine>(w, "lblStatus");
+    const QString why = QStringLiteral("\"=\" and its solution are results and cannot be "
+                                       "corrected; correct a number or a sign before them.");
+    const QString usual = status->text();
+    quorvane::testing::AccessibilityOn on([](QAccessibleEvent*) {});
+    struct Way {
+        const char* Name;
+        std::function<void()> Ask;
+    };
+    const Way ways[] = {
+        {"F2 on \"=\"", [&] { QTest::keyClick(tape, Qt::Key_F2); }},
+        {"the menu on \"=\"", [&] { Child<QAction>(w, "mnuCorrectEntry")->trigger(); }},
+        {"a double-click on the solution", [&] { Q_EMIT tape->LineActivated(4); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.Name);
+        status->setText(usual);
+        status->Announce(QString());
+        tape->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tape, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(tape, Qt::Key_Up);
+        QTest::keyClick(tape, Qt::Key_Up);
+        QTest::keyClick(tape, Qt::Key_Up);
+        ASSERT_EQ(tape->LineText(tape->CaretLine()), "=");
+        way.Ask();
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(status->text(), why);
+        EXPECT_EQ(status->LastAnnouncement(), why);
+    }
+    EXPECT_EQ(Lines(w), (QStringList{"12", "+", "5", "=", "17", "*", "2"}));
+    // The next key brings the usual sentence back.
+    QTest::keyClicks(&w, QStringLiteral("5"));
+    EXPECT_NE(status->text(), why);
 }
 
 TEST_F(CorrectEntryTest, TheRealDialogOffersTheThreeFormsAndRefusesWhatIsNoNumber) {

@@ -162,6 +162,16 @@ TEST_F(DocumentTest, UndoAndRedoShowTheFiveLinesAndSaveAndCopyWriteThem) {
     }
 }
 
+TEST_F(DocumentTest, ExportAsPdfSuggestsTheTapesName) {
+    Answered a;
+    a.Type("1+2");
+    a.W.Doc().ExportPdf(); // cancelled: the answer is empty
+    EXPECT_EQ(a.Ask.LastStart, "Untitled.pdf");
+    ASSERT_TRUE(a.W.Doc().SaveFile(a.Path("roof.v2.quorvane")));
+    a.W.Doc().ExportPdf();
+    EXPECT_EQ(a.Ask.LastStart, a.Path("roof.v2.pdf"));
+}
+
 TEST_F(DocumentTest, UndoingBackToTheSavedTapeClearsTheMarkAndRedoBringsItBack) {
     Answered a;
     a.Type("7+");

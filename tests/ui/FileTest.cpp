@@ -474,6 +474,8 @@ TEST_F(FileTest, ExportAsPdfHoldsEveryTapeLineInOrder) {
         return pdf;
     };
     Child<QAction>(w, "mnuExportPdf")->trigger();
+    // The dialog suggested the tape's own name beside its file.
+    EXPECT_EQ(ask.LastStart, dir.filePath(QStringLiteral("pages.pdf")));
     ASSERT_TRUE(QFileInfo::exists(pdf));
     QProcess run;
     run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
