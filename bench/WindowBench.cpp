@@ -269,6 +269,24 @@ int main(int argc, char* argv[]) {
                     double(empty) / 1024, double(loaded) / 1024,
                     empty ? double(loaded) / double(empty) : 0.0);
     }
+    {
+        // Then, in a window of its own, a range calculation of 16,000 numbers with its Range
+        // Breakdown open and settled.
+        quorvane::ui::MainWindow window({});
+        window.show();
+        Paint();
+        const long empty = ResidentKiB();
+        window.Doc().PasteText(
+            QString::fromStdString(ManyItemsTapeText(quorvane::CalcState::MaxEntries - 4)));
+        window.RunKey(quorvane::Key::Equals);
+        window.ShowBreakdown();
+        window.Breakdown()->SettleAll();
+        Paint();
+        const long breakdown = ResidentKiB();
+        std::printf("resident memory with the breakdown of %zu items open: %.1f MiB (%.2fx)\n",
+                    window.Breakdown()->Breakdown()->Items().size(), double(breakdown) / 1024,
+                    empty ? double(breakdown) / double(empty) : 0.0);
+    }
     if (memoryOnly)
         return 0;
     std::printf("platform %s; %d keys a size (a digit, Back, +, CE in turn)%s\n",
