@@ -9,6 +9,8 @@
 //                [--breakdown open|closed] [--memory-only 1]
 // With --breakdown the tape ends in a range solution of all but its last few entries, then
 // "+ 5", and the Range Breakdown window is open or closed while the keys are measured.
+//   bench_window --journal-keys 2000
+// Key to paint at a full tape with the recovery journal kept and without it, in turns.
 //   bench_window --settle-keys 300 [--breakdown closed]
 // Keys while the Range Breakdown window settles the gains of a calculation of about 20,000
 // items: each key arrives at a random moment, as typing does, and is timed from its arrival to
@@ -33,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <malloc.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -219,6 +222,39 @@ int MeasureKeysWhileSettling(int keys, bool open) {
 
 } // namespace
 
+// Key to paint at a full tape with the recovery journal kept and without it, in turns of 100
+// keys so that both see the same machine. Without it: the document's file signal is cut from
+// the window, which is where the journal hears of each change (the title of an untitled tape,
+// cut with it, does not change).
+void MeasureJournal(int keys) {
+    using quorvane::Key;
+    std::vector<double> times[2];
+    std::unique_ptr<quorvane::ui::MainWindow> windows[2];
+    for (int i = 0; i < 2; ++i) {
+        windows[i] = std::make_unique<quorvane::ui::MainWindow>(QStringList{});
+        windows[i]->show();
+        windows[i]->Doc().PasteText(QString::fromStdString(
+            quorvane::bench::TapeTextOf(quorvane::CalcState::MaxEntries - 1)));
+    }
+    QObject::disconnect(&windows[1]->Doc(), &quorvane::ui::Document::FileStateChanged,
+                        windows[1].get(), nullptr);
+    Paint();
+    static const Key cycle[] = {Key::D7, Key::Back, Key::Plus, Key::CE};
+    QElapsedTimer timer;
+    for (int k = 0; k < 2 * keys; ++k) {
+        const int which = (k / 100) % 2;
+        timer.start();
+        windows[which]->RunKey(cycle[k % 4]);
+        Paint();
+        times[which].push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    for (int i = 0; i < 2; ++i)
+        std::printf("key to paint at 32,767 entries, recovery journal %s: p50 %.3f ms, p95 %.3f "
+                    "ms, p99 %.3f ms\n",
+                    i == 0 ? "on " : "off", Percentile(times[i], 0.5), Percentile(times[i], 0.95),
+                    Percentile(times[i], 0.99));
+}
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Its windows are not the user's: their crash journals go to a folder of their own.
@@ -229,6 +265,7 @@ int main(int argc, char* argv[]) {
     int pasteRounds = 10;
     int openRounds = 10;
     int settleKeys = 0;
+    int journalKeys = 0;
     std::string breakdown; // empty: the plain tape, without a solution
     bool memoryOnly = false;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -242,6 +279,8 @@ int main(int argc, char* argv[]) {
             memoryOnly = std::strcmp(argv[i + 1], "0") != 0;
         if (std::strcmp(argv[i], "--settle-keys") == 0)
             settleKeys = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--journal-keys") == 0)
+            journalKeys = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--breakdown") == 0)
             breakdown = argv[i + 1];
         if (std::strcmp(argv[i], "--sizes") == 0) {
@@ -249,6 +288,10 @@ int main(int argc, char* argv[]) {
             for (const QString& s : QString::fromLatin1(argv[i + 1]).split(QLatin1Char(',')))
                 sizes.push_back(s.toInt());
         }
+    }
+    if (journalKeys > 0) {
+        MeasureJournal(journalKeys);
+        return 0;
     }
     if (settleKeys > 0) {
         std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));

@@ -248,6 +248,9 @@ void MainWindow::BuildKeypad(QWidget* client) {
 }
 
 MainWindow::~MainWindow() {
+    // The journal outlives the document among the window's children: what it has still to
+    // write is read now.
+    journal_->TakeSource();
     help_.CloseAll();
 }
 
@@ -476,7 +479,12 @@ void MainWindow::Say(const QString& sentence) {
 }
 
 void MainWindow::KeepJournal() {
-    journal_->Changed(document_->Text(), document_->FilePath(), document_->NeedsJournal());
+    // The tape is read when the journal is written, a second after the last change.
+    journal_->Changed(
+        [doc = document_.get()] {
+            return JournalTape{doc->Text(), doc->FilePath(), {}};
+        },
+        document_->NeedsJournal());
 }
 
 void MainWindow::OfferRecovery() {

@@ -328,6 +328,7 @@ RecoveryJournal::~RecoveryJournal() {
     // Going without Clear is no normal close: the last change is kept too.
     if (timer_.isActive()) {
         timer_.stop();
+        TakeSource();
         Post(true);
     }
     {
@@ -349,21 +350,42 @@ void RecoveryJournal::Changed(std::string tapeText, QString filePath, bool needs
         Clear();
         return;
     }
+    source_ = {};
     pending_.Text = std::move(tapeText);
     pending_.File = std::move(filePath);
     pending_.Time = QDateTime::currentDateTimeUtc();
     timer_.start();
 }
 
+void RecoveryJournal::Changed(TapeSource source, bool needsJournal) {
+    if (!needsJournal) {
+        Clear();
+        return;
+    }
+    source_ = std::move(source);
+    pending_.Time = QDateTime::currentDateTimeUtc();
+    timer_.start();
+}
+
+void RecoveryJournal::TakeSource() {
+    if (!source_)
+        return;
+    const QDateTime time = pending_.Time;
+    pending_ = std::exchange(source_, {})();
+    pending_.Time = time;
+}
+
 void RecoveryJournal::Clear() {
     const bool wasPending = timer_.isActive();
     timer_.stop();
     pending_ = {};
+    source_ = {};
     if (wasPending || journalMayExist_)
         Post(false);
 }
 
 void RecoveryJournal::Fire() {
+    TakeSource();
     Post(true);
 }
 

@@ -348,6 +348,42 @@ TEST_F(RecoveryJournalTest, ABurstOfChangesIsWrittenOnceASecondAfterTheLast) {
     EXPECT_FALSE(journal.WritePending());
 }
 
+// Given a source, the journal reads the tape once, when it writes it, and not at each change;
+// what is left to read when its owner goes is read before the owner's tape is gone.
+TEST_F(RecoveryJournalTest, ASourceIsReadOnlyWhenTheJournalIsWritten) {
+    QTemporaryDir dir;
+    int reads = 0;
+    std::string tape = "1";
+    const auto source = [&] {
+        ++reads;
+        return JournalTape{tape, QStringLiteral("/tmp/roof.quorvane"), {}};
+    };
+    {
+        RecoveryJournal journal(dir.path(), {}, std::chrono::milliseconds(200));
+        QSignalSpy written(&journal, &RecoveryJournal::Written);
+        for (const char* text : {"1", "1\r\n+", "1\r\n+\r\n2"}) {
+            tape = text;
+            journal.Changed(source, true);
+        }
+        EXPECT_EQ(reads, 0);
+        QUORVANE_ASSERT_EVENTUALLY(written.count() == 1, 5000);
+        EXPECT_EQ(reads, 1);
+        const Orphan written1 = ReadJournal(journal.JournalPath());
+        EXPECT_EQ(TapeOf(written1), "1\r\n+\r\n2");
+        EXPECT_EQ(written1.File, "/tmp/roof.quorvane");
+        // A change left to write when the owner goes: read at once, written as the journal goes.
+        tape = "7";
+        journal.Changed(source, true);
+        journal.TakeSource();
+        tape = "gone";
+        EXPECT_EQ(reads, 2);
+    }
+    EXPECT_EQ(reads, 2);
+    const QStringList left = QDir(dir.path()).entryList({QStringLiteral("*.journal")});
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(TapeOf(ReadJournal(dir.filePath(left[0]))), "7");
+}
+
 TEST_F(RecoveryJournalTest, ATapeThatNeedsNoJournalDeletesIt) {
     QTemporaryDir dir;
     CountingWriter counter;

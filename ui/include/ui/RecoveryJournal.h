@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,13 @@ public:
     // is untitled and not empty. Then the journal is written `delay` after the last of a burst
     // of changes; otherwise it is deleted. Costs the interface thread a timer's restart.
     void Changed(std::string tapeText, QString filePath, bool needsJournal);
+    // The same, with the tape and its file read from `source` only when the journal is
+    // written: a key then costs the interface thread a timer's restart, not a copy of the
+    // tape. The source must live until the write, or until TakeSource.
+    using TapeSource = std::function<JournalTape()>;
+    void Changed(TapeSource source, bool needsJournal);
+    // Reads a source not yet read, before what it reads from goes.
+    void TakeSource();
 
     // A normal close, or a save to the tape's file: the journal goes, and a change not yet
     // written is dropped.
@@ -118,6 +126,7 @@ private:
     std::unique_ptr<Shared> shared_;
     QTimer timer_;
     JournalTape pending_;
+    TapeSource source_; // where pending_ is read from when it is written
     bool failed_ = false;
     bool journalMayExist_ = false; // so that a change needing none deletes nothing twice
 };
