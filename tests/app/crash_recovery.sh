@@ -66,7 +66,7 @@ kill -0 "$wm" 2>/dev/null || { echo "FAILED: openbox did not start"; cat "$work/
 RANDOM=$seed
 failures=0
 fail() {
-    echo "FAILED: $*"
+    echo "FAILED: round ${round:-0}: $*"
     echo "  (windows shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null |
         paste -s -d '|'); focus: $(xdotool getactivewindow getwindowname 2>/dev/null))"
     # A picture of the screen, where one is asked for and ImageMagick is there to take it.
@@ -113,7 +113,8 @@ read_tape() { # file
         fi
         sleep 0.05
     done
-    fail "Ctrl+C put no tape on the clipboard"
+    fail "Ctrl+C put no tape on the clipboard (for $(basename "$1"); it holds:" \
+        "$(xclip -selection clipboard -o 2>&1 | head -c 200 | tr '\r\n' '  '))"
     return 1
 }
 show() { # file: the tape, one line an entry
@@ -291,7 +292,7 @@ for round in $(seq "$kills"); do
             elif [ -s "$work/after" ] && cmp -s "$work/recovered" "$work/after"; then
                 kept_late=$((kept_late + 1))
             else
-                fail "round $round: the recovered tape is not the one shown 1.5 s before the kill"
+                fail "the recovered tape is not the one shown 1.5 s before the kill"
                 echo "  shown 1.5 s before the kill:"
                 show "$work/before"
                 [ -s "$work/after" ] && { echo "  or after the late change:"; show "$work/after"; }
@@ -321,7 +322,7 @@ for round in $(seq "$kills"); do
     done
 
     if [ "$(count_titled)" -ne 1 ]; then
-        fail "round $round: a window other than the main one opened"
+        fail "a window other than the main one opened"
         break
     fi
 
