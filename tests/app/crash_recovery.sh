@@ -97,13 +97,29 @@ wait_titled() { # count, seconds, [-ge]: until exactly (or at least) that many a
     return 1
 }
 
+# Puts its input on the clipboard. xclip holds it from a process of its own, which may take
+# the clipboard only after xclip has returned: the text is read back before anything goes on.
+clip_in() {
+    local deadline
+    cat >"$work/clip"
+    xclip -selection clipboard -i "$work/clip" >/dev/null 2>&1
+    deadline=$((SECONDS + 5))
+    while [ $SECONDS -lt "$deadline" ]; do
+        xclip -selection clipboard -o >"$work/clip.now" 2>/dev/null &&
+            cmp -s "$work/clip" "$work/clip.now" && return 0
+        sleep 0.02
+    done
+    fail "xclip did not put a text on the clipboard"
+    return 1
+}
+
 # Copies the tape with Ctrl+C and writes the clipboard to a file. A marker put on the clipboard
 # first tells the program's copy from what was there before.
 marker=0
 read_tape() { # file
     marker=$((marker + 1))
     local mark="crash-test-marker-$marker" deadline
-    printf '%s' "$mark" | xclip -selection clipboard -i >/dev/null 2>&1
+    printf '%s' "$mark" | clip_in || return 1
     keys ctrl+c
     deadline=$((SECONDS + 5))
     while [ $SECONDS -lt "$deadline" ]; do
@@ -195,7 +211,7 @@ act() {
             0) printf '%s' "$x" ;;
             1) printf 'Between %s and %s' "$x" "$y" ;;
             2) printf 'Approximately %s (+-10%%)' "$x" ;;
-            esac | xclip -selection clipboard -i >/dev/null 2>&1
+            esac | clip_in
             keys ctrl+v
             ;;
         2 | 3)
@@ -218,7 +234,7 @@ act() {
         9)
             # A whole tape copied before, pasted back in place of this one.
             if [ -s "$work/earlier" ]; then
-                xclip -selection clipboard -i <"$work/earlier" >/dev/null 2>&1
+                clip_in <"$work/earlier"
                 keys ctrl+v
             else
                 keys plus
