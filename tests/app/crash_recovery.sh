@@ -63,7 +63,6 @@ wm=$!
 sleep 1
 kill -0 "$wm" 2>/dev/null || { echo "FAILED: openbox did not start"; cat "$work/openbox.log"; exit 1; }
 
-RANDOM=$seed
 failures=0
 fail() {
     echo "FAILED: round ${round:-0}: $*"
@@ -75,8 +74,14 @@ fail() {
     fi
     failures=$((failures + 1))
 }
+# The seeded choices. Bash gives each subshell a RANDOM of its own, so the state is kept in a
+# file that every $(pick n) reads and advances in turn.
+echo "$seed" >"$work/random"
 pick() { # n: a number from 0 to n-1
-    echo $((RANDOM % $1))
+    local state
+    state=$((($(<"$work/random") * 1103515245 + 12345) % 2147483648))
+    echo "$state" >"$work/random"
+    echo $((state / 65536 % $1))
 }
 keys() {
     xdotool key --delay 40 "$@"
@@ -364,6 +369,7 @@ for round in $(seq "$kills"); do
             { fail "typed 7 + 8 after a normal close, the tape shows:"; show "$work/typed"; }
         expect=sign
         for _ in $(seq $((1 + $(pick 4)))); do act; done
+        echo "round $round: closed with Ctrl+Q; the next start asked nothing"
     fi
 
     read_tape "$work/before" || break
