@@ -139,6 +139,92 @@ int BarsTop(int rows, const QFontMetrics& metrics) {
     return AxisY(rows, metrics) + TickHalf + 3 + rows * (metrics.height() + 2) + Margin / 2;
 }
 
+// The palette's colours as the chart paints them, the text kept readable on the background.
+struct ChartColours {
+    QColor Background;
+    QColor Text;
+    QColor Accent;
+    QColor Grid;
+};
+
+ChartColours ColoursOf(const QPalette& pal) {
+    const QColor background = pal.color(QPalette::Window);
+    return {background, ReadableOn(pal.color(QPalette::WindowText), background),
+            pal.color(QPalette::Highlight), pal.color(QPalette::Mid)};
+}
+
+// The solution's band on the axis, the axis line and its caption in the label column.
+void DrawSolutionAxis(QPainter& painter, const SolutionMarks& marks, const Scale& scale, int axisY,
+                      const QFontMetrics& metrics, const ChartColours& colours) {
+    painter.fillRect(QRect(QPoint(scale.X(marks.Values[0]), axisY - 5),
+                           QPoint(scale.X(marks.Values[4]), axisY + 5)),
+                     colours.Accent);
+    painter.setPen(QPen(colours.Text, 1));
+    painter.drawLine(scale.PlotLeft, axisY, scale.PlotRight, axisY);
+    painter.drawText(
+        QRect(Margin, axisY - metrics.height() / 2, scale.LabelWidth, metrics.height()),
+        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Solution"));
+}
+
+// The five marks: a tick across the axis, the name above it and the value below, each pair a
+// row further from the axis where it would overlap another.
+void DrawMarks(QPainter& painter, const SolutionMarks& marks, const Scale& scale,
+               const MarkPlaces& places, int axisY, const QFontMetrics& metrics,
+               const QColor& text) {
+    for (std::size_t i = 0; i < 5; ++i) {
+        const int at = scale.X(marks.Values[i]);
+        painter.setPen(QPen(text, 1));
+        painter.drawLine(at, axisY - TickHalf, at, axisY + TickHalf);
+        painter.drawText(NameBox(places, i, axisY, metrics), Qt::AlignCenter,
+                         QString::fromLatin1(MarkNames[i]));
+        painter.drawText(ValueBox(places, i, axisY, metrics), Qt::AlignCenter,
+                         ToQt(marks.Texts[i]));
+    }
+}
+
+// One item's row: its label, cut in the middle where too long, and its swing as a bar; an
+// unbounded swing hatches the whole plot.
+void DrawBar(QPainter& painter, const ChartContent::Bar& bar, const Scale& scale, int y,
+             const QFontMetrics& metrics, const ChartColours& colours) {
+    painter.setPen(colours.Text);
+    painter.drawText(QRect(Margin, y, scale.LabelWidth, RowHeight),
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     metrics.elidedText(ToQt(bar.Label), Qt::ElideMiddle, scale.LabelWidth));
+    const int top = y + (RowHeight - BarHeight) / 2;
+    if (bar.Unbounded) {
+        painter.fillRect(QRect(scale.PlotLeft, top, scale.PlotRight - scale.PlotLeft, BarHeight),
+                         QBrush(colours.Accent, Qt::BDiagPattern));
+        return;
+    }
+    const int left = scale.X(bar.Swing.Low);
+    const int right = std::max(scale.X(bar.Swing.High), left + 1);
+    painter.fillRect(QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)), colours.Accent);
+}
+
+// The marks' lines, dashed, down through the rows, then one bar an item from `top`; returns
+// where the rows end.
+int DrawBars(QPainter& painter, const ChartContent& content, const Scale& scale, int top,
+             const QFontMetrics& metrics, const ChartColours& colours) {
+    const int bottom = top + static_cast<int>(content.Bars.size()) * RowHeight;
+    painter.setPen(QPen(colours.Grid, 1, Qt::DashLine));
+    for (double v : content.Marks->Values)
+        painter.drawLine(scale.X(v), top, scale.X(v), bottom);
+    for (std::size_t i = 0; i < content.Bars.size(); ++i)
+        DrawBar(painter, content.Bars[i], scale, top + static_cast<int>(i) * RowHeight, metrics,
+                colours);
+    return bottom;
+}
+
+// The note under the bars that the table holds `count` items more than the chart.
+void DrawMoreItemsNote(QPainter& painter, std::size_t count, int y, int width,
+                       const QFontMetrics& metrics, const QColor& text) {
+    painter.setPen(text);
+    painter.drawText(
+        QRect(Margin, y + 4, width - 2 * Margin, metrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("%1 more items in the table.").arg(static_cast<qulonglong>(count)));
+}
+
 } // namespace
 
 BreakdownChart::BreakdownChart(QWidget* parent) : QWidget(parent) {
@@ -195,86 +281,31 @@ void BreakdownChart::paintEvent(QPaintEvent*) {
 }
 
 void BreakdownChart::Render(QPainter& painter, QSize size) const {
-    const QPalette& pal = palette();
-    const QColor background = pal.color(QPalette::Window);
-    const QColor text = ReadableOn(pal.color(QPalette::WindowText), background);
-    const QColor accent = pal.color(QPalette::Highlight);
-    const QColor grid = pal.color(QPalette::Mid);
+    const ChartColours colours = ColoursOf(palette());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.fillRect(QRect(QPoint(0, 0), size), background);
-    painter.setPen(text);
+    painter.fillRect(QRect(QPoint(0, 0), size), colours.Background);
+    painter.setPen(colours.Text);
     painter.setFont(font());
-    const QFontMetrics metrics(font());
 
     // With nothing to break down the window's caption says so; the chart stays empty.
     if (!content_.Marks) {
         painter.restore();
         return;
     }
+    const QFontMetrics metrics(font());
     const SolutionMarks& marks = *content_.Marks;
     const Scale scale = ScaleOf(content_, metrics, size.width());
-    const int labelWidth = scale.LabelWidth;
-    const int plotLeft = scale.PlotLeft;
-    const int plotRight = scale.PlotRight;
-    auto x = [&](double v) { return scale.X(v); };
-
-    // The solution on its axis with its five marks: names above, values below, each pair a row
-    // further from the axis where it would overlap another.
     const MarkPlaces places = PlaceMarks(marks, scale, metrics, size.width());
     const int axisY = AxisY(places.Rows, metrics);
-    painter.fillRect(
-        QRect(QPoint(x(marks.Values[0]), axisY - 5), QPoint(x(marks.Values[4]), axisY + 5)),
-        accent);
-    painter.setPen(QPen(text, 1));
-    painter.drawLine(plotLeft, axisY, plotRight, axisY);
-    painter.drawText(QRect(Margin, axisY - metrics.height() / 2, labelWidth, metrics.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Solution"));
-    for (std::size_t i = 0; i < 5; ++i) {
-        const int at = x(marks.Values[i]);
-        painter.setPen(QPen(text, 1));
-        painter.drawLine(at, axisY - TickHalf, at, axisY + TickHalf);
-        const int shift = places.Row[i] * (metrics.height() + 2);
-        const int left = places.Left[i];
-        const int w = places.Width[i];
-        painter.drawText(
-            QRect(left, axisY - TickHalf - 3 - metrics.height() - shift, w, metrics.height()),
-            Qt::AlignCenter, QString::fromLatin1(MarkNames[i]));
-        painter.drawText(QRect(left, axisY + TickHalf + 3 + shift, w, metrics.height()),
-                         Qt::AlignCenter, ToQt(marks.Texts[i]));
-    }
-
-    // The mark lines through the bars, then one bar an item.
-    const int barsTop = BarsTop(places.Rows, metrics);
-    const int barsBottom = barsTop + static_cast<int>(content_.Bars.size()) * RowHeight;
-    painter.setPen(QPen(grid, 1, Qt::DashLine));
-    for (double v : marks.Values)
-        painter.drawLine(x(v), barsTop, x(v), barsBottom);
-    int y = barsTop;
-    for (const ChartContent::Bar& bar : content_.Bars) {
-        const QRect labelRect(Margin, y, labelWidth, RowHeight);
-        painter.setPen(text);
-        painter.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter,
-                         metrics.elidedText(ToQt(bar.Label), Qt::ElideMiddle, labelWidth));
-        const int top = y + (RowHeight - BarHeight) / 2;
-        if (bar.Unbounded) {
-            painter.fillRect(QRect(plotLeft, top, plotRight - plotLeft, BarHeight),
-                             QBrush(accent, Qt::BDiagPattern));
-        } else {
-            const int left = x(bar.Swing.Low);
-            const int right = std::max(x(bar.Swing.High), left + 1);
-            painter.fillRect(QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)), accent);
-        }
-        y += RowHeight;
-    }
-    if (content_.MoreItems > 0) {
-        painter.setPen(text);
-        painter.drawText(QRect(Margin, y + 4, size.width() - 2 * Margin, metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("%1 more items in the table.")
-                             .arg(static_cast<qulonglong>(content_.MoreItems)));
-    }
+    DrawSolutionAxis(painter, marks, scale, axisY, metrics, colours);
+    DrawMarks(painter, marks, scale, places, axisY, metrics, colours.Text);
+    const int barsEnd =
+        DrawBars(painter, content_, scale, BarsTop(places.Rows, metrics), metrics, colours);
+    if (content_.MoreItems > 0)
+        DrawMoreItemsNote(painter, content_.MoreItems, barsEnd, size.width(), metrics,
+                          colours.Text);
     painter.restore();
 }
 
