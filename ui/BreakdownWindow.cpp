@@ -552,6 +552,9 @@ bool BreakdownWindow::Present() {
         show();
         raise();
         activateWindow();
+        // On a row at once, so that a screen reader reads one, not only the table's name.
+        if (!tblItems->currentIndex().isValid() && tblItems->model()->rowCount() > 0)
+            tblItems->setCurrentIndex(tblItems->model()->index(0, 0));
         tblItems->setFocus(Qt::ShortcutFocusReason);
         return false;
     }

@@ -113,6 +113,24 @@ expect() { # text, [seconds]
     return 1
 }
 # How often Orca said `text` after line `from`.
+expect_part() { # a part of what is said, [seconds]
+    local part=$1 limit=${2:-20} deadline line
+    deadline=$((SECONDS + limit))
+    while [ $SECONDS -lt "$deadline" ]; do
+        line=$(grep -a -n -F "SPEECH OUTPUT: '" "$log" 2>/dev/null | grep -a -F -- "$part" |
+            awk -F: -v seen="$seen" '$1 > seen { print $1; exit }')
+        if [ -n "$line" ]; then
+            seen=$line
+            echo "heard a sentence with '$part'"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "FAILED: Orca said nothing with '$part'. It said:"
+    spoken_since "$seen" | tail -n 8 | sed 's/^/  /'
+    failures=$((failures + 1))
+    return 1
+}
 times_said() { # text, from
     tail -n "+$(($2 + 1))" "$log" | grep -a -c -F "SPEECH OUTPUT: '$1'"
 }
@@ -143,6 +161,17 @@ said=$(times_said 17. "$from")
 # A range solution: its five lines in one sentence.
 keys asterisk b 2 n 3 Return
 expect "LOW: 34, LOW-AVG: 38.25, AVG: 42.5, HI-AVG: 46.75, HI: 51."
+
+# The Range Breakdown: opening it is announced with its widest item, Ctrl+B again puts the
+# keyboard in its table, where a row is read; Escape goes back to the calculator.
+keys ctrl+b
+expect_part "Range Breakdown: 1 item; widest"
+keys ctrl+b
+expect_part "table with 1 row"
+keys Right Left
+expect_part "Between 2 and 3"
+keys Escape
+sleep 0.5
 
 # The current entry after Back, and after Ctrl+Z, which brings the tape back as it was shown:
 # the solution in its five lines.
@@ -189,6 +218,7 @@ expect "AVG: 42.5"
 keys slash 0 Return
 expect "A number cannot be divided by zero."
 keys Return
+
 
 if [ $failures -gt 0 ]; then
     echo "$failures of the checks failed; Orca's speech was:"

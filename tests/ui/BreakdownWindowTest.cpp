@@ -605,6 +605,8 @@ TEST_F(BreakdownWindowTest, ReachableByEar) {
     QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
     QUORVANE_ASSERT_EVENTUALLY(QApplication::focusWidget() == b->tblItems, 2000);
     EXPECT_EQ(announced.size(), 1) << "announced once";
+    // On the first row, for a screen reader to read.
+    EXPECT_EQ(b->tblItems->currentIndex().row(), 0);
 
     QTest::keyClick(b->tblItems, Qt::Key_Escape);
     QUORVANE_ASSERT_EVENTUALLY(QApplication::activeWindow() == &w, 2000);
