@@ -209,20 +209,9 @@ Orphan ReadJournal(const QString& path) {
         tooLarge();
         return read;
     }
-    read.Content = ReadPastedText(tape);
-    switch (read.Content.Kind) {
-    case PasteKind::Unreadable:
-        read.Reason = QStringLiteral("it holds no calculation that Quorvane can read");
-        break;
-    case PasteKind::TooLong:
-        read.Reason = QStringLiteral("its calculation has more entries than the tape can hold");
-        break;
-    case PasteKind::Number:
-        read.Content.Kind = PasteKind::Tape; // a tape of that one number, as Open reads it
-        break;
-    case PasteKind::Tape:
-        break;
-    }
+    TapeFileContent content = ReadTapeText(tape); // as Open reads a file
+    read.Content = std::move(content.Content);
+    read.Reason = std::move(content.Reason);
     if (!read.Readable())
         read.Time = {};
     return read;

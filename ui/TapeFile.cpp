@@ -81,7 +81,12 @@ TapeFileContent ReadTapeFile(const QString& path) {
         read.Reason = QStringLiteral("it is not a text file");
         return read;
     }
-    read.Content = ReadPastedText(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return ReadTapeText(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+TapeFileContent ReadTapeText(std::string_view text) {
+    TapeFileContent read;
+    read.Content = ReadPastedText(text);
     switch (read.Content.Kind) {
     case PasteKind::Unreadable:
         read.Reason = QStringLiteral("it holds no number or calculation that Quorvane can read");

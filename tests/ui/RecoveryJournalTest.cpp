@@ -212,10 +212,11 @@ TEST_F(RecoveryJournalTest, AJournalThatCannotBeReadIsSetAsideWithAMessage) {
         {"noheader", "12\r\n+\r\n3", "not a whole Quorvane recovery journal"},
         {"cut", "Quorvane recovery 1\r\nTime: 2026-12-13T09:2", "not a whole"},
         {"badtime", "Quorvane recovery 1\r\nTime: yesterday\r\n\r\n12", "not a whole"},
-        {"notape", header + "hello world", "no calculation"},
+        {"notape", header + "hello world", "calculation that Quorvane can read"},
         {"empty", QByteArray(), "not a whole"},
         {"huge", header + QByteArray(qsizetype(MaxPastedBytes) + 20 * 1024, '1'), "larger than"},
-        {"long", header + QByteArray(qsizetype(MaxPastedBytes) - 10, 'x'), "no calculation"},
+        {"long", header + QByteArray(qsizetype(MaxPastedBytes) - 10, 'x'),
+         "calculation that Quorvane can read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <string_view>
 
 class QIODevice;
 
@@ -26,6 +27,11 @@ struct TapeFileContent {
 // unreadable, longer than a paste may be, not UTF-8 text, or text the paste reader cannot
 // read. One number alone is a tape of that one number.
 TapeFileContent ReadTapeFile(const QString& path);
+
+// Reads a file's text, already checked to be UTF-8 within the size a paste may have, as Open
+// reads it: refused with a reason where the paste reader reads no calculation; one number
+// alone is a tape of that one number.
+TapeFileContent ReadTapeText(std::string_view text);
 
 // Writes `bytes` to the device; false when it could not write them all.
 using TapeWriter = std::function<bool(QIODevice& device, const QByteArray& bytes)>;
