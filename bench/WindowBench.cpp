@@ -428,7 +428,7 @@ int main(int argc, char* argv[]) {
             corrected.XText = toggle ? "012.5" : "013.5";
             return std::optional<quorvane::CalcEntry>(corrected);
         };
-        std::vector<double> correct;
+        std::vector<double> correct, undo;
         for (int round = 0; round < 2 * pasteRounds; ++round) {
             toggle = !toggle;
             QElapsedTimer timer;
@@ -437,12 +437,23 @@ int main(int argc, char* argv[]) {
                 ++failures;
             Paint();
             correct.push_back(double(timer.nsecsElapsed()) / 1e6);
+            // Every other round the correction is taken back with Ctrl+Z, and put again.
+            if (round % 2 == 1) {
+                timer.start();
+                if (!window.Doc().Undo())
+                    ++failures;
+                Paint();
+                undo.push_back(double(timer.nsecsElapsed()) / 1e6);
+                window.Doc().Redo();
+                Paint();
+            }
         }
         if (TapeOf(window)->ShownText() != window.Doc().Text())
             ++failures;
         std::printf("full tape: %zu entries, %d solutions\n",
                     window.Doc().Calc().State().Entries.size(), solutions);
         Report("correcting the first entry of the full tape:", correct);
+        Report("Ctrl+Z of that correction:", undo);
     }
     // Opening a full tape's file, saved by the window itself, into a window showing a new
     // tape: from the command to the window painted. The goal is under 100 ms.
