@@ -21,7 +21,8 @@ place=$(mktemp -d)
 trap 'rm -rf "$place"' EXIT
 cp "$build/app/quorvane" "$place/"
 head -c 104 /dev/zero > "$place/Quorvane Settings"
-export XDG_CONFIG_HOME="$place/config" XDG_RUNTIME_DIR="$place/runtime"
+# The state folder of its own: no crash journal of the user's is offered during the timing.
+export XDG_CONFIG_HOME="$place/config" XDG_RUNTIME_DIR="$place/runtime" XDG_STATE_HOME="$place/state"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }

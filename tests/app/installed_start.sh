@@ -19,7 +19,9 @@ done
 test -f "$prefix/share/icons/hicolor/scalable/apps/example.quorvane.Quorvane.svg"
 # Not a first run, so the two windows are the splash and the main window. An installed
 # program keeps the user's settings in the user's configuration folder alone.
-export XDG_CONFIG_HOME="$prefix/config" XDG_RUNTIME_DIR="$prefix/runtime"
+# Its state folder too: a crash journal of the user's own must not be offered here, nor one
+# left here offered to the user.
+export XDG_CONFIG_HOME="$prefix/config" XDG_RUNTIME_DIR="$prefix/runtime" XDG_STATE_HOME="$prefix/state"
 mkdir -p "$XDG_CONFIG_HOME/Quorvane"
 head -c 104 /dev/zero > "$XDG_CONFIG_HOME/Quorvane/Quorvane Settings"
 # A real X server this time, whatever platform the other tests use.

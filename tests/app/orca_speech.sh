@@ -68,7 +68,7 @@ stop_all() {
 trap stop_all EXIT
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
+export XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME/speech-dispatcher"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The silent module; it still opens an audio device, so it gets ALSA's null device.
