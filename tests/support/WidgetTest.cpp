@@ -28,6 +28,10 @@ bool ActivateWindow(QWidget* window) {
     return QTest::qWaitForWindowActive(window);
 }
 
+bool CompositorPlacesAndFocusesWindows() {
+    return QGuiApplication::platformName() == QStringLiteral("wayland");
+}
+
 bool ClipboardNeedsRealInput() {
     return QGuiApplication::platformName() == QStringLiteral("wayland");
 }

@@ -33,6 +33,10 @@ bool ActivateWindow(QWidget* window);
 // Wayland hands the clipboard only to a client that has the keyboard focus from a real input
 // event, which a headless compositor never sends: clipboard tests skip there.
 bool ClipboardNeedsRealInput();
+// Wayland leaves where a window opens, and which window takes the keyboard, to the compositor:
+// a client can neither place its windows nor move the focus to another of its windows.
+bool CompositorPlacesAndFocusesWindows();
+
 #define QUORVANE_SKIP_WITHOUT_CLIPBOARD()                                                          \
     if (::quorvane::testing::ClipboardNeedsRealInput())                                            \
     GTEST_SKIP() << "Wayland gives the clipboard only to a client with real keyboard focus"

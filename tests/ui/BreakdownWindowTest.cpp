@@ -525,6 +525,8 @@ TEST_F(BreakdownWindowTest, LongNumbersAreNeverCutOrOverlapping) {
 }
 
 TEST_F(BreakdownWindowTest, OpensBesideTheMainWindowOnItsScreen) {
+    if (quorvane::testing::CompositorPlacesAndFocusesWindows())
+        GTEST_SKIP() << "Wayland leaves where a window opens to the compositor";
     MainWindow w({});
     w.show();
     const QRect area = w.screen()->availableGeometry();
@@ -601,6 +603,8 @@ TEST_F(BreakdownWindowTest, ReachableByEar) {
     EXPECT_EQ(announced, QStringList{QStringLiteral(
                              "Range Breakdown: 3 items; widest Possibly +, gain 2,000, 45.5%")});
     EXPECT_EQ(QApplication::activeWindow(), &w);
+    if (quorvane::testing::CompositorPlacesAndFocusesWindows())
+        GTEST_SKIP() << "Wayland gives the keyboard to another window only on real input";
 
     QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
     QUORVANE_ASSERT_EVENTUALLY(QApplication::focusWidget() == b->tblItems, 2000);
