@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "document/FileName.h"
+
 #include <QString>
 
 #include <charconv>
@@ -237,7 +239,7 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
         return result;
     }
     if (!positional.empty())
-        result.File = QString::fromLocal8Bit(positional.front());
+        result.File = document::FilePathFromBytes(positional.front());
     return result;
 }
 

@@ -158,7 +158,7 @@ int main(int argc, char* argv[]) {
                 timer.start();
                 const QByteArray bytes =
                     quorvane::ui::JournalBytes({text, file, QDateTime::currentDateTimeUtc()});
-                failures += !quorvane::ui::WriteTapeFile(path, bytes).isEmpty();
+                failures += !quorvane::document::WriteFileAtomically(path, bytes).isEmpty();
                 inlineWrite.push_back(Ms(timer));
             }
             Row("the same write made on the interface thread", inlineWrite);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <set>
+#include <utility>
 
 namespace quorvane::ui {
 namespace {
@@ -21,7 +22,7 @@ constexpr std::size_t FilesKeptBeforeForgetting = 16;
 
 } // namespace
 
-Document::Document(Questions& questions, TapeWriter writer, QObject* parent)
+Document::Document(Questions& questions, document::TapeWriter writer, QObject* parent)
     : QObject(parent), questions_(questions), writer_(std::move(writer)), calculator_(*this) {
     files_[calculator_.Document()] = QString();
     calculator_.Load();
@@ -42,11 +43,54 @@ QString Document::TapeName() const {
 }
 
 bool Document::Modified() const {
+    if (Recovered())
+        return true;
     const QString path = FilePath();
     if (path.isEmpty())
         return false; // an untitled tape goes silently, as it always has
     const auto known = fileTexts_.find(path);
-    return known == fileTexts_.end() || known->second != Text();
+    return known == fileTexts_.end() || known->second.Text != Text();
+}
+
+bool Document::Recovered() const {
+    if (recovered_.count(calculator_.Document()) == 0)
+        return false;
+    // Cleared to nothing, there is no work left to lose.
+    const std::string& text = Text();
+    return text != "0" && text != InitialText;
+}
+
+void Document::Copied() {
+    if (recovered_.erase(calculator_.Document()) > 0)
+        Q_EMIT FileStateChanged();
+}
+
+QString Document::CheckFileOnDisk() {
+    const QString path = FilePath();
+    const auto found = fileTexts_.find(path);
+    if (path.isEmpty() || found == fileTexts_.end() || !found->second.Stamp)
+        return {};
+    KnownFile& known = found->second;
+    const QString name = Quoted(TapeName());
+    switch (document::CheckOnDisk(*known.Stamp, path)) {
+    case document::DiskChange::None:
+        return {};
+    case document::DiskChange::Gone:
+        if (std::exchange(known.WarnedGone, true))
+            return {};
+        return QStringLiteral("%1 is no longer on disk; Save will write it again.").arg(name);
+    case document::DiskChange::Changed: {
+        known.WarnedGone = false;
+        const std::optional<document::FileStamp> now = document::StampFile(path, {});
+        if (now && known.Warned && known.Warned->SameStat(*now))
+            return {};
+        known.Warned = now;
+        return QStringLiteral("%1 has changed on disk since it was opened; Save will ask before "
+                              "overwriting it.")
+            .arg(name);
+    }
+    }
+    return {};
 }
 
 bool Document::NeedsJournal() const {
@@ -63,6 +107,7 @@ bool Document::Recover(PasteContent content, const QString& file) {
         files_.erase(document);
         return false;
     }
+    recovered_.insert(document);
     ForgetUnreachableFiles();
     Q_EMIT FileStateChanged();
     return true;
@@ -126,10 +171,12 @@ bool Document::MayDiscard() {
     if (!Modified())
         return true;
     const QString path = FilePath();
-    switch (questions_.AskSaveChanges(
-        QStringLiteral("Do you want to save the changes to %1?").arg(Quoted(path)))) {
+    const QString question =
+        path.isEmpty() ? QStringLiteral("Do you want to save the recovered tape?")
+                       : QStringLiteral("Do you want to save the changes to %1?").arg(Quoted(path));
+    switch (questions_.AskSaveChanges(question)) {
     case SaveAnswer::Save:
-        return SaveFile(path);
+        return path.isEmpty() ? SaveAs() : SaveFile(path);
     case SaveAnswer::Discard:
         return true;
     case SaveAnswer::Cancel:
@@ -167,7 +214,7 @@ bool Document::OpenFile(const QString& path) {
 }
 
 bool Document::LoadFile(const QString& path) {
-    TapeFileContent read = ReadTapeFile(path);
+    document::TapeFileContent read = document::ReadTapeFile(path);
     if (!read.Reason.isEmpty()) {
         questions_.Tell(
             QStringLiteral("Quorvane cannot open %1: %2.").arg(Quoted(path), read.Reason));
@@ -182,7 +229,7 @@ bool Document::LoadFile(const QString& path) {
         files_.erase(document);
         return false;
     }
-    fileTexts_[absolute] = Text();
+    fileTexts_[absolute] = KnownFile{Text(), read.Stamp, {}, false};
     ForgetUnreachableFiles();
     Q_EMIT FileStateChanged();
     return true;
@@ -197,13 +244,40 @@ bool Document::SaveAs() {
     const QString path = FilePath();
     const QString chosen =
         questions_.AskFileName(FileQuestion::SaveAs, path.isEmpty() ? StartFolder() : path);
-    return !chosen.isEmpty() && SaveFile(chosen);
+    // The file dialog has asked already whether to replace a file that is there.
+    return !chosen.isEmpty() && WriteFile(chosen);
 }
 
 bool Document::SaveFile(const QString& path) {
+    bool saveAs = false;
+    if (!MayOverwrite(path, saveAs))
+        return saveAs && SaveAs();
+    return WriteFile(path);
+}
+
+bool Document::MayOverwrite(const QString& path, bool& saveAs) {
+    const auto known = fileTexts_.find(QFileInfo(path).absoluteFilePath());
+    if (known == fileTexts_.end() || !known->second.Stamp ||
+        document::CheckOnDisk(*known->second.Stamp, path) != document::DiskChange::Changed)
+        return true;
+    switch (questions_.AskOverwrite(
+        QStringLiteral("%1 has changed on disk since it was opened. Overwrite it?")
+            .arg(Quoted(path)))) {
+    case OverwriteAnswer::Overwrite:
+        return true;
+    case OverwriteAnswer::SaveAs:
+        saveAs = true;
+        break;
+    case OverwriteAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool Document::WriteFile(const QString& path) {
     const std::string& text = Text();
-    const QString reason =
-        WriteTapeFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())), writer_);
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    const QString reason = document::WriteFileAtomically(path, bytes, {std::nullopt, writer_});
     if (!reason.isEmpty()) {
         questions_.Tell(QStringLiteral("Quorvane cannot save %1: %2.").arg(Quoted(path), reason));
         return false;
@@ -211,7 +285,8 @@ bool Document::SaveFile(const QString& path) {
     // The document is now that file's, in every state of it the history holds.
     const QString absolute = QFileInfo(path).absoluteFilePath();
     files_[calculator_.Document()] = absolute;
-    fileTexts_[absolute] = text;
+    fileTexts_[absolute] = KnownFile{text, document::StampFile(absolute, bytes), {}, false};
+    recovered_.erase(calculator_.Document());
     Q_EMIT FileStateChanged();
     return true;
 }
@@ -227,9 +302,10 @@ void Document::ExportPdf() {
 }
 
 bool Document::ExportPdf(const QString& path) {
-    if (WriteTapePdf(path, Text(), TapeName()))
+    const QString reason = WriteTapePdf(path, Text(), TapeName());
+    if (reason.isEmpty())
         return true;
-    questions_.Tell(QStringLiteral("Quorvane cannot write the PDF %1.").arg(Quoted(path)));
+    questions_.Tell(QStringLiteral("Quorvane cannot write the PDF %1: %2.").arg(Quoted(path), reason));
     return false;
 }
 
@@ -248,6 +324,7 @@ void Document::ForgetUnreachableFiles() {
     std::set<QString> paths;
     for (auto it = files_.begin(); it != files_.end();) {
         if (reachable.count(it->first) == 0) {
+            recovered_.erase(it->first);
             it = files_.erase(it);
             continue;
         }

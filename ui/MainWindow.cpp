@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "document/FileName.h"
 #include "presentation/KeyTable.h"
 #include "presentation/MemoryText.h"
 #include "presentation/StatusText.h"
@@ -41,9 +42,11 @@ namespace {
 QString DroppedFile(const QMimeData& data) {
     if (!data.hasUrls())
         return {};
+    // From the address's own bytes: a name that is no valid UTF-8 still reaches its file.
     for (const QUrl& url : data.urls())
         if (url.isLocalFile())
-            return url.toLocalFile();
+            return document::FilePathFromBytes(
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     return {};
 }
 
@@ -65,7 +68,7 @@ QAction* AddItem(QMenu* menu, QWidget* window, const char* text, const char* nam
 
 } // namespace
 
-MainWindow::MainWindow(QStringList helpFolders, Questions* questions, TapeWriter writer,
+MainWindow::MainWindow(QStringList helpFolders, Questions* questions, document::TapeWriter writer,
                        QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
@@ -76,6 +79,7 @@ MainWindow::MainWindow(QStringList helpFolders, Questions* questions, TapeWriter
         ownQuestions_ = std::make_unique<DialogQuestions>(this);
         questions = ownQuestions_.get();
     }
+    questions_ = questions;
     document_ = std::make_unique<Document>(*questions, std::move(writer));
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvane"));
@@ -102,6 +106,7 @@ MainWindow::MainWindow(QStringList helpFolders, Questions* questions, TapeWriter
     journal_ =
         new RecoveryJournal(DefaultRecoveryFolder(), {}, RecoveryJournal::DefaultDelay, this);
     connect(journal_, &RecoveryJournal::Failed, this, &MainWindow::Say);
+    connect(journal_, &RecoveryJournal::KeptChanged, this, &MainWindow::ShowFileState);
     connect(document_.get(), &Document::Shown, this, &MainWindow::ShowDocument);
     connect(document_.get(), &Document::FileStateChanged, this, &MainWindow::ShowFileState);
     connect(document_.get(), &Document::FileStateChanged, this, &MainWindow::KeepJournal);
@@ -344,6 +349,13 @@ void MainWindow::ApplyIndicatorPalette() {
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange && txtMemoryUsed_)
         ApplyIndicatorPalette();
+    // Back at the front: a file someone else changed meanwhile is told of once, as editors do;
+    // it is not read again by itself.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && document_) {
+        const QString changed = document_->CheckFileOnDisk();
+        if (!changed.isEmpty())
+            Say(changed);
+    }
     QWidget::changeEvent(event);
 }
 
@@ -370,6 +382,7 @@ void MainWindow::Copy() {
     auto* data = new QMimeData;
     data->setText(ToQt(document_->Text()));
     clipboard->setMimeData(data);
+    document_->Copied();
 }
 
 void MainWindow::Paste() {
@@ -462,13 +475,15 @@ void MainWindow::ShowDocument(const ShowParts& parts) {
 }
 
 void MainWindow::ShowFileState() {
-    const QString path = document_->FilePath();
-    if (path.isEmpty()) {
-        setWindowTitle(QStringLiteral("Quorvane"));
-        setWindowModified(false);
-        return;
-    }
-    setWindowTitle(document_->TapeName() + QStringLiteral("[*] \u2013 Quorvane"));
+    QString title = QStringLiteral("Quorvane");
+    if (!document_->FilePath().isEmpty())
+        title = document_->TapeName() + QStringLiteral("[*] \u2013 Quorvane");
+    else if (document_->Recovered())
+        title = QStringLiteral("Recovered[*] \u2013 Quorvane");
+    // As long as nothing is kept for a crash, the title says so.
+    if (!journal_->Kept())
+        title += QStringLiteral(" (no recovery journal)");
+    setWindowTitle(title);
     setWindowModified(document_->Modified());
 }
 
@@ -490,10 +505,10 @@ void MainWindow::KeepJournal() {
 void MainWindow::OfferRecovery() {
     for (Orphan& orphan : RecoveryJournal::FindOrphans(journal_->Folder())) {
         if (!orphan.Readable()) {
-            ShowMessageBox(this, SetAsideText(orphan));
+            questions_->Tell(SetAsideText(orphan));
             continue;
         }
-        if (AskRecover(this, orphan) == RecoverAnswer::Discard) {
+        if (questions_->AskRecover(RecoveryQuestionText(orphan)) == RecoverAnswer::Discard) {
             RecoveryJournal::Discard(orphan);
             continue;
         }

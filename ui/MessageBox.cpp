@@ -2,9 +2,20 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace quorvane::ui {
 namespace {
+
+// A box titled "Quorvane" without icon, its text shown with plain line breaks.
+void SetUpBox(QMessageBox& box, const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box.setWindowTitle(QStringLiteral("Quorvane"));
+    box.setIcon(QMessageBox::NoIcon);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(shown);
+}
 
 int RunBox(QWidget* owner, const QString& text, QMessageBox::StandardButtons buttons,
            QMessageBox::StandardButton defaultButton) {
@@ -39,6 +50,30 @@ SaveAnswer AskSaveDiscardCancel(QWidget* owner, const QString& text) {
     default:
         return SaveAnswer::Cancel; // Cancel, Escape, or the box closed
     }
+}
+
+OverwriteAnswer AskOverwrite(QWidget* owner, const QString& text) {
+    QMessageBox box(owner);
+    SetUpBox(box, text);
+    QPushButton* overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::AcceptRole);
+    QPushButton* saveAs = box.addButton(QStringLiteral("Save &As\u2026"), QMessageBox::ActionRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return OverwriteAnswer::Overwrite;
+    return box.clickedButton() == saveAs ? OverwriteAnswer::SaveAs : OverwriteAnswer::Cancel;
+}
+
+RecoverAnswer AskRecover(QWidget* owner, const QString& text) {
+    QMessageBox box(owner);
+    SetUpBox(box, text);
+    QPushButton* recover = box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QMessageBox::Discard);
+    box.setDefaultButton(recover);
+    box.exec();
+    return box.clickedButton() == discard ? RecoverAnswer::Discard : RecoverAnswer::Recover;
 }
 
 QString AskSavePath(QWidget* owner, const QString& title, const QString& start,

@@ -2,7 +2,7 @@
 
 #include "ui/CorrectDialog.h"
 #include "ui/MarginDialog.h"
-#include "ui/TapeFile.h"
+#include "document/TapeFile.h"
 
 #include <QFileDialog>
 
@@ -27,15 +27,23 @@ SaveAnswer DialogQuestions::AskSaveChanges(const QString& text) {
     return AskSaveDiscardCancel(owner_, text);
 }
 
+OverwriteAnswer DialogQuestions::AskOverwrite(const QString& text) {
+    return ui::AskOverwrite(owner_, text);
+}
+
+RecoverAnswer DialogQuestions::AskRecover(const QString& text) {
+    return ui::AskRecover(owner_, text);
+}
+
 QString DialogQuestions::AskFileName(FileQuestion question, const QString& start) {
     const QString tapes = QStringLiteral("Quorvane tapes (*.%1);;Text files (*.txt);;All files (*)")
-                              .arg(QString::fromLatin1(FileSuffix));
+                              .arg(QString::fromLatin1(document::FileSuffix));
     switch (question) {
     case FileQuestion::Open:
         return QFileDialog::getOpenFileName(owner_, QStringLiteral("Open"), start, tapes);
     case FileQuestion::SaveAs:
         return AskSavePath(owner_, QStringLiteral("Save As"), start, tapes,
-                           QString::fromLatin1(FileSuffix));
+                           QString::fromLatin1(document::FileSuffix));
     case FileQuestion::ExportPdf:
         return AskSavePath(owner_, QStringLiteral("Export as PDF"), start,
                            QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));

@@ -1,5 +1,7 @@
 #include "ui/RecoveryJournal.h"
 
+#include "document/FileName.h"
+#include "document/SafeWrite.h"
 #include "presentation/NumberFormat.h"
 #include "presentation/TapeReader.h"
 
@@ -7,9 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QStringDecoder>
 #include <QUuid>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace quorvane::ui {
 namespace {
@@ -41,17 +41,43 @@ QString ErrnoText(int error) {
 
 // A path may hold any byte but NUL; CR and LF would end the header's line.
 QByteArray EscapedPath(const QString& path) {
-    QByteArray bytes = QFile::encodeName(path);
+    QByteArray bytes = document::FilePathBytes(path);
     bytes.replace("%", "%25").replace("\r", "%0D").replace("\n", "%0A");
     return bytes;
 }
 
 QString UnescapedPath(QByteArrayView escaped) {
-    return QFile::decodeName(QByteArray::fromPercentEncoding(escaped.toByteArray()));
+    return document::FilePathFromBytes(QByteArray::fromPercentEncoding(escaped.toByteArray()));
+}
+
+// Why a journal folder that is there already cannot be trusted, or an empty text. It must be
+// this user's and closed to others. One that others may only read or enter (made by hand,
+// say) is closed now: nobody else can have put anything in it.
+QString CheckPrivateFolder(const QString& folder) {
+    struct stat st {};
+    const QByteArray path = document::FilePathBytes(folder);
+    if (::stat(path.constData(), &st) != 0)
+        return ErrnoText(errno);
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("%1 is a file, not a folder").arg(QDir::toNativeSeparators(folder));
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("the folder belongs to another user");
+    if ((st.st_mode & 022) != 0)
+        return QStringLiteral("others may write in the folder");
+    if ((st.st_mode & 07777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+        return ErrnoText(errno);
+    return {};
+}
+
+// A journal another user could have written is never read, let alone offered.
+bool TrustedJournal(const QString& path) {
+    struct stat st {};
+    return ::lstat(document::FilePathBytes(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
 }
 
 // Makes every missing folder of `folder` with mode 0700 (none is ever open to others, not even
-// for a moment), and gives the last one mode 0700 if it was there already.
+// for a moment); the last one, made now or before, must be private (CheckPrivateFolder).
 QString MakePrivateFolder(const QString& folder) {
     QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     QStringList missing;
@@ -65,15 +91,10 @@ QString MakePrivateFolder(const QString& folder) {
     if (QFileInfo::exists(path) && !QFileInfo(path).isDir())
         return QStringLiteral("%1 is a file, not a folder").arg(QDir::toNativeSeparators(path));
     for (const QString& m : missing) {
-        if (::mkdir(QFile::encodeName(m).constData(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(document::FilePathBytes(m).constData(), 0700) != 0 && errno != EEXIST)
             return ErrnoText(errno);
     }
-    // A folder made before, perhaps by hand, is closed to others too.
-    struct stat st;
-    const QByteArray last = QFile::encodeName(folder);
-    if (::stat(last.constData(), &st) == 0 && (st.st_mode & 07777) != 0700)
-        ::chmod(last.constData(), 0700);
-    return {};
+    return CheckPrivateFolder(folder);
 }
 
 QString LockFailure(const QLockFile& lock) {
@@ -156,9 +177,7 @@ Orphan ReadJournal(const QString& path) {
         tooLarge();
         return read;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(bytes);
-    if (bytes.contains('\0') || utf8.hasError()) {
+    if (bytes.contains('\0') || !bytes.isValidUtf8()) {
         read.Reason = QStringLiteral("it is not a text file");
         return read;
     }
@@ -209,7 +228,7 @@ Orphan ReadJournal(const QString& path) {
         tooLarge();
         return read;
     }
-    TapeFileContent content = ReadTapeText(tape); // as Open reads a file
+    document::TapeFileContent content = document::ReadTapeText(tape); // as Open reads a file
     read.Content = std::move(content.Content);
     read.Reason = std::move(content.Reason);
     if (!read.Readable())
@@ -224,7 +243,7 @@ struct RecoveryJournal::Shared {
 
     QString Folder;
     QString Name;
-    TapeWriter Writer;
+    document::TapeWriter Writer;
     RecoveryJournal* Owner = nullptr; // outlives the thread: its destructor joins it
 
     std::mutex Mutex;
@@ -259,7 +278,8 @@ struct RecoveryJournal::Shared {
     QString Write(const JournalTape& tape) {
         QString failure = Prepare();
         if (failure.isEmpty())
-            failure = WriteTapeFile(Journal(), JournalBytes(tape), Writer);
+            failure = document::WriteFileAtomically(Journal(), JournalBytes(tape),
+                                                    {mode_t(0600), Writer});
         return failure;
     }
 
@@ -291,7 +311,7 @@ struct RecoveryJournal::Shared {
                     Qt::QueuedConnection);
             } else if (op == Op::Write) {
                 QMetaObject::invokeMethod(
-                    owner, [owner] { Q_EMIT owner->Written(); }, Qt::QueuedConnection);
+                    owner, [owner] { owner->ReportWritten(); }, Qt::QueuedConnection);
             }
             guard.lock();
             Busy = false;
@@ -301,7 +321,7 @@ struct RecoveryJournal::Shared {
     }
 };
 
-RecoveryJournal::RecoveryJournal(QString folder, TapeWriter writer, std::chrono::milliseconds delay,
+RecoveryJournal::RecoveryJournal(QString folder, document::TapeWriter writer, std::chrono::milliseconds delay,
                                  QObject* parent)
     : QObject(parent), folder_(std::move(folder)), shared_(std::make_unique<Shared>()) {
     shared_->Folder = folder_;
@@ -343,7 +363,14 @@ void RecoveryJournal::Changed(std::string tapeText, QString filePath, bool needs
     pending_.Text = std::move(tapeText);
     pending_.File = std::move(filePath);
     pending_.Time = QDateTime::currentDateTimeUtc();
-    timer_.start();
+    StartTimer();
+}
+
+void RecoveryJournal::StartTimer() {
+    // Counted from the first change since the last write, not restarted by each: steady typing
+    // never pauses for long, and a journal that waited for a pause would never be written.
+    if (!timer_.isActive())
+        timer_.start();
 }
 
 void RecoveryJournal::Changed(TapeSource source, bool needsJournal) {
@@ -353,7 +380,7 @@ void RecoveryJournal::Changed(TapeSource source, bool needsJournal) {
     }
     source_ = std::move(source);
     pending_.Time = QDateTime::currentDateTimeUtc();
-    timer_.start();
+    StartTimer();
 }
 
 void RecoveryJournal::TakeSource() {
@@ -401,8 +428,8 @@ bool RecoveryJournal::Adopt(Orphan& orphan) {
         return false;
     WaitForIdle();
     QString failure = shared_->Prepare();
-    if (failure.isEmpty() && ::rename(QFile::encodeName(orphan.Path).constData(),
-                                      QFile::encodeName(JournalPath()).constData()) != 0)
+    if (failure.isEmpty() && ::rename(document::FilePathBytes(orphan.Path).constData(),
+                                      document::FilePathBytes(JournalPath()).constData()) != 0)
         failure = ErrnoText(errno);
     if (!failure.isEmpty()) {
         ReportFailure(QStringLiteral("No recovery journal can be kept in %1: %2.")
@@ -419,21 +446,30 @@ void RecoveryJournal::ReportFailure(const QString& sentence) {
     if (std::exchange(failed_, true))
         return;
     Q_EMIT Failed(sentence);
+    Q_EMIT KeptChanged(false);
+}
+
+void RecoveryJournal::ReportWritten() {
+    if (std::exchange(failed_, false))
+        Q_EMIT KeptChanged(true);
+    Q_EMIT Written();
 }
 
 std::vector<Orphan> RecoveryJournal::FindOrphans(const QString& folder) {
     std::vector<Orphan> found;
     QDir dir(folder);
-    if (!dir.exists())
-        return found;
+    if (!dir.exists() || !CheckPrivateFolder(folder).isEmpty())
+        return found; // a folder others could write in may hold anyone's journal
     const QStringList journals =
         dir.entryList({QLatin1Char('*') + JournalSuffix}, QDir::Files | QDir::Hidden);
     for (const QString& name : journals) {
         const QString base = name.chopped(JournalSuffix.size());
+        if (!TrustedJournal(dir.filePath(name)))
+            continue;
         auto lock = NewLock(dir.filePath(base + LockSuffix));
         if (!lock->tryLock(0))
             continue; // its instance is running, or the lock cannot be had: not ours to offer
-        // A write the instance never finished leaves its save file's temporary behind.
+        // A write the instance never finished leaves its temporary file behind.
         for (const QString& left :
              dir.entryList({name + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
             if (!left.endsWith(BadSuffix))
@@ -483,8 +519,15 @@ QString RecoveryQuestionText(const Orphan& orphan, const QTimeZone& zone) {
     text += QStringLiteral("Last changed: %1\r\n")
                 .arg(orphan.Time.toTimeZone(zone).toString(QStringLiteral("d MMMM yyyy, HH:mm")));
     text += QStringLiteral("Entries: %1").arg(QString::fromStdString(count));
-    if (!orphan.File.isEmpty())
+    if (!orphan.File.isEmpty()) {
         text += QStringLiteral("\r\nFile: %1").arg(QDir::toNativeSeparators(orphan.File));
+        struct stat st {};
+        if (::stat(document::FilePathBytes(orphan.File).constData(), &st) == 0 &&
+            QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                    st.st_mtim.tv_nsec / 1000000,
+                                                Qt::UTC) > orphan.Time)
+            text += QStringLiteral("\r\nThe file has changed on disk since this tape was kept.");
+    }
     return text;
 }
 
@@ -492,19 +535,6 @@ QString SetAsideText(const Orphan& orphan) {
     return QStringLiteral("A recovery journal cannot be read, because %1. It was set aside as "
                           "%2.")
         .arg(orphan.Reason, QDir::toNativeSeparators(orphan.Path));
-}
-
-RecoverAnswer AskRecover(QWidget* owner, const Orphan& orphan) {
-    QString shown = RecoveryQuestionText(orphan);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorvane"), shown, QMessageBox::NoButton,
-                    owner);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* recover = box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QMessageBox::Discard);
-    box.setDefaultButton(recover);
-    box.exec();
-    return box.clickedButton() == discard ? RecoverAnswer::Discard : RecoverAnswer::Recover;
 }
 
 } // namespace quorvane::ui

@@ -1,10 +1,13 @@
 #include "ui/TapePrint.h"
 
+#include "document/SafeWrite.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -95,12 +98,19 @@ bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QSt
     return painter.end();
 }
 
-bool WriteTapePdf(const QString& path, const std::string& tapeText, const QString& name) {
-    QPdfWriter writer(path);
-    writer.setTitle(name);
-    writer.setCreator(QStringLiteral("Quorvane"));
-    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    return PaintTape(writer, tapeText, name, QDate::currentDate());
+QString WriteTapePdf(const QString& path, const std::string& tapeText, const QString& name) {
+    // Drawn in memory first, then written as every save is: whole, checked, or not at all.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setTitle(name);
+        writer.setCreator(QStringLiteral("Quorvane"));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        if (!PaintTape(writer, tapeText, name, QDate::currentDate()))
+            return QStringLiteral("the tape cannot be drawn as a PDF");
+    }
+    return document::WriteFileAtomically(path, pdf.data());
 }
 
 bool PrintTapeWithDialog(QWidget* owner, const std::string& tapeText, const QString& name) {

@@ -23,8 +23,17 @@ public:
     std::function<std::optional<CalcEntry>(const CalcEntry&, bool)> Correction;
     std::function<QString(ui::FileQuestion)> FileName;
     std::function<ui::SaveAnswer(const QString&)> SaveChanges;
+    std::function<ui::OverwriteAnswer(const QString&)> Overwrite;
+    std::function<ui::RecoverAnswer(const QString&)> Recover;
     // Takes each message instead of its box.
     std::function<void(const QString&)> Told;
+
+    ui::OverwriteAnswer AskOverwrite(const QString& text) override {
+        return Overwrite ? Overwrite(text) : DialogQuestions::AskOverwrite(text);
+    }
+    ui::RecoverAnswer AskRecover(const QString& text) override {
+        return Recover ? Recover(text) : DialogQuestions::AskRecover(text);
+    }
 
     void Tell(const QString& text) override { Told ? Told(text) : DialogQuestions::Tell(text); }
     ui::SaveAnswer AskSaveChanges(const QString& text) override {

@@ -4,7 +4,7 @@
 #include "support/WidgetTest.h"
 #include "ui/MainWindow.h"
 #include "ui/TapeBox.h"
-#include "ui/TapeFile.h"
+#include "document/TapeFile.h"
 #include "ui/TapePrint.h"
 
 #include <QApplication>
@@ -234,7 +234,7 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWholeAndTheTapeAsItWas) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.quorvane"));
     // Each case's writer stands in for the plain write; none is the plain write itself.
-    TapeWriter writer;
+    document::TapeWriter writer;
     MainWindow w({}, nullptr, [&writer](QIODevice& device, const QByteArray& bytes) {
         return writer ? writer(device, bytes)
                       : device.write(bytes) == static_cast<qint64>(bytes.size());
@@ -249,7 +249,7 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWholeAndTheTapeAsItWas) {
     struct Case {
         const char* What;
         QString Path;
-        TapeWriter Writer;
+        document::TapeWriter Writer;
         QString Watched; // the file that must stay whole
     };
     const Case cases[] = {

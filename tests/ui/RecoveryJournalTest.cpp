@@ -1,4 +1,5 @@
 #include "ui/RecoveryJournal.h"
+#include "ui/MessageBox.h"
 #include "presentation/TapeReader.h"
 #include "presentation/TapeRender.h"
 #include "support/ModalWatch.h"
@@ -74,7 +75,7 @@ QString Journal(const QString& folder, const QString& name, const QByteArray& by
 // A writer that counts its writes and otherwise writes as the plain write does.
 struct CountingWriter {
     std::shared_ptr<std::atomic<int>> Count = std::make_shared<std::atomic<int>>(0);
-    TapeWriter Writer() const {
+    document::TapeWriter Writer() const {
         return [count = Count](QIODevice& device, const QByteArray& bytes) {
             ++*count;
             return device.write(bytes) == bytes.size();
@@ -114,7 +115,7 @@ TEST_F(RecoveryJournalTest, JournalRoundTripsTapeFileAndTime) {
 TEST_F(RecoveryJournalTest, TwoInstancesKeepTheirOwnJournals) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("recovery"));
-    auto first = std::make_unique<RecoveryJournal>(folder, TapeWriter{}, Quick);
+    auto first = std::make_unique<RecoveryJournal>(folder, document::TapeWriter{}, Quick);
     RecoveryJournal second(folder, {}, Quick);
     QSignalSpy firstWritten(first.get(), &RecoveryJournal::Written);
     QSignalSpy secondWritten(&second, &RecoveryJournal::Written);
@@ -260,7 +261,7 @@ TEST_F(RecoveryJournalTest, AnUnwritableFolderCostsOneMessageAndNothingElse) {
     struct Case {
         const char* Name;
         QString Folder;
-        TapeWriter Writer;
+        document::TapeWriter Writer;
         const char* Says;
     };
     const std::vector<Case> cases = {
@@ -324,29 +325,57 @@ TEST_F(RecoveryJournalTest, AWriteCutShortLeavesTheOldJournalWhole) {
     EXPECT_EQ(orphans[0].File, "/home/est/house.quorvane");
 }
 
-TEST_F(RecoveryJournalTest, ABurstOfChangesIsWrittenOnceASecondAfterTheLast) {
+TEST_F(RecoveryJournalTest, ABurstOfChangesIsWrittenOnceASecondAfterTheFirst) {
     QTemporaryDir dir;
     CountingWriter counter;
     RecoveryJournal journal(dir.path(), counter.Writer());
     QSignalSpy written(&journal, &RecoveryJournal::Written);
-    QElapsedTimer sinceLast;
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     for (int i = 1; i <= 5; ++i) {
         journal.Changed(std::to_string(i), QString(), true);
-        sinceLast.start();
         QTest::qWait(150);
     }
-    EXPECT_EQ(*counter.Count, 0); // 750 ms of changes, none a second apart
+    EXPECT_EQ(*counter.Count, 0); // 750 ms of changes, the first not yet a second old
     EXPECT_FALSE(QFile::exists(journal.JournalPath()));
     QUORVANE_ASSERT_EVENTUALLY(written.count() == 1, 5000);
     // Qt's coarse timers may fire up to 5% early.
-    EXPECT_GE(sinceLast.elapsed(), 950);
-    EXPECT_LE(sinceLast.elapsed(), 2000);
+    EXPECT_GE(sinceFirst.elapsed(), 950);
+    EXPECT_LE(sinceFirst.elapsed(), 2000);
     EXPECT_EQ(*counter.Count, 1);
     EXPECT_EQ(TapeOf(ReadJournal(journal.JournalPath())), "5");
     // Nothing is written while nothing changes.
     QTest::qWait(1300);
     EXPECT_EQ(*counter.Count, 1);
     EXPECT_FALSE(journal.WritePending());
+}
+
+// Steady typing never pauses for a second: the journal keeps up with it all the same, never
+// more than a second behind and never more often than once a second.
+TEST_F(RecoveryJournalTest, SteadyTypingIsJournaledEverySecond) {
+    QTemporaryDir dir;
+    CountingWriter counter;
+    RecoveryJournal journal(dir.path(), counter.Writer(), 400ms);
+    QSignalSpy written(&journal, &RecoveryJournal::Written);
+    std::vector<qint64> writes;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&journal, &RecoveryJournal::Written, &journal,
+                     [&] { writes.push_back(clock.elapsed()); });
+    for (int i = 1; i <= 20; ++i) {
+        journal.Changed(std::to_string(i), QString(), true);
+        QTest::qWait(180);
+    }
+    journal.WaitForIdle();
+    // 3.6 s of changes 180 ms apart: a write about every 400-540 ms, none before 380 ms.
+    ASSERT_GE(writes.size(), 5u);
+    EXPECT_LE(writes.size(), 10u);
+    EXPECT_GE(writes.front(), 380);
+    EXPECT_LE(writes.front(), 1000);
+    for (std::size_t i = 1; i < writes.size(); ++i)
+        EXPECT_GE(writes[i] - writes[i - 1], 380) << "write " << i;
+    const int last = std::stoi(TapeOf(ReadJournal(journal.JournalPath())));
+    EXPECT_GE(last, 15); // at most about a write's delay behind the typing
 }
 
 // Given a source, the journal reads the tape once, when it writes it, and not at each change;
@@ -577,8 +606,8 @@ TEST_F(RecoveryJournalTest, TheQuestionOffersRecoverByDefaultAndDiscard) {
         ClickButton(QStringLiteral("Recover"), &seenText, &seenTitle)(modal);
     });
     watch.Expect(ClickButton(QStringLiteral("Discard")));
-    EXPECT_EQ(AskRecover(nullptr, orphan), RecoverAnswer::Recover);
-    EXPECT_EQ(AskRecover(nullptr, orphan), RecoverAnswer::Discard);
+    EXPECT_EQ(AskRecover(nullptr, RecoveryQuestionText(orphan)), RecoverAnswer::Recover);
+    EXPECT_EQ(AskRecover(nullptr, RecoveryQuestionText(orphan)), RecoverAnswer::Discard);
     EXPECT_EQ(watch.Handled(), 2);
     EXPECT_EQ(defaultButton, "Recover");
     EXPECT_EQ(seenTitle, "Quorvane");

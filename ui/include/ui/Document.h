@@ -5,13 +5,15 @@
 #include "engine/Key.h"
 #include "presentation/TapeRender.h"
 #include "ui/Questions.h"
-#include "ui/TapeFile.h"
+#include "document/TapeFile.h"
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace quorvane::ui {
@@ -29,7 +31,7 @@ class Document : public QObject, private CalcView {
     Q_OBJECT
 public:
     // `writer` stands in for the plain write of a save in tests.
-    explicit Document(Questions& questions, TapeWriter writer = {}, QObject* parent = nullptr);
+    explicit Document(Questions& questions, document::TapeWriter writer = {}, QObject* parent = nullptr);
 
     const CalcEngine& Calc() const { return calculator_; }
     const CalcState& State() const { return calculator_.State(); }
@@ -42,8 +44,16 @@ public:
     QString FilePath() const;
     // Its name on paper and in the title: the file's name, or "Untitled".
     QString TapeName() const;
-    // The tape belongs to a file and differs from what the file holds.
+    // The tape belongs to a file and differs from what the file holds, or it was recovered
+    // from a crash and has not been saved, copied or discarded since.
     bool Modified() const;
+    // The tape came back from a crash and is not yet saved, copied or discarded.
+    bool Recovered() const;
+    // Copy took the tape: recovered work is no longer only here.
+    void Copied();
+    // Once per change someone else made: a sentence saying the tape's file has changed on disk,
+    // or is gone, since this session read or wrote it; empty otherwise.
+    QString CheckFileOnDisk();
     // Work that a crash would lose: a modified tape, or an untitled one that is not new.
     bool NeedsJournal() const;
 
@@ -72,7 +82,7 @@ public:
     // that failed).
     bool MayDiscard();
     // A tape saved from a crash, put in place as one step: it belongs to `file` again (none
-    // when empty) and is modified, for nobody knows whether the file still holds it.
+    // when empty) and counts as unsaved work until it is saved, copied or discarded.
     bool Recover(PasteContent content, const QString& file);
 
 Q_SIGNALS:
@@ -92,15 +102,28 @@ private:
     QString StartFolder() const;
     // Gives up what no state of the history belongs to any more.
     void ForgetUnreachableFiles();
+    // Before a save over `path`: true to go on; false when someone else changed the file and
+    // the person chose Cancel, or Save As (which `saveAs` then holds).
+    bool MayOverwrite(const QString& path, bool& saveAs);
+    bool WriteFile(const QString& path);
 
     Questions& questions_;
-    TapeWriter writer_;
+    document::TapeWriter writer_;
     TapeText text_;
     bool shownOnce_ = false;
     // What each document number of the engine stands for: its file, or none.
     std::map<std::uint64_t, QString> files_;
-    // What this session last read from or wrote to each file.
-    std::map<QString, std::string> fileTexts_;
+    // What this session last read from or wrote to each file: the text, and what the file was
+    // on disk then; the stamp last warned about, so the status line says a change once.
+    struct KnownFile {
+        std::string Text;
+        std::optional<document::FileStamp> Stamp;
+        std::optional<document::FileStamp> Warned;
+        bool WarnedGone = false;
+    };
+    std::map<QString, KnownFile> fileTexts_;
+    // The document numbers of recovered tapes not yet saved, copied or discarded.
+    std::set<std::uint64_t> recovered_;
     std::uint64_t nextDocument_ = 1;
     CalcEngine calculator_; // last: it shows itself through the members above
 };

@@ -4,7 +4,7 @@
 #include "ui/Document.h"
 #include "ui/HelpSystem.h"
 #include "ui/Questions.h"
-#include "ui/TapeFile.h"
+#include "document/TapeFile.h"
 
 #include <QWidget>
 
@@ -35,7 +35,7 @@ public:
     // `questions` answers what the estimate asks (dialogs over this window when null); `writer`
     // stands in for the plain write of a save.
     explicit MainWindow(QStringList helpFolders, Questions* questions = nullptr,
-                        TapeWriter writer = {}, QWidget* parent = nullptr);
+                        document::TapeWriter writer = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Document& Doc() { return *document_; }
@@ -96,6 +96,7 @@ private:
     void ApplyIndicatorPalette();
 
     std::unique_ptr<Questions> ownQuestions_;
+    Questions* questions_ = nullptr;
     std::unique_ptr<Document> document_;
     // The tape as a crash would lose it, kept until a normal close.
     RecoveryJournal* journal_ = nullptr;

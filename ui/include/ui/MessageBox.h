@@ -16,6 +16,16 @@ bool AskYesNo(QWidget* owner, const QString& text);
 enum class SaveAnswer { Save, Discard, Cancel };
 SaveAnswer AskSaveDiscardCancel(QWidget* owner, const QString& text);
 
+// "FILE has changed on disk since it was opened. Overwrite it?": Overwrite, Save As… or Cancel
+// (the default, and what closing the box answers).
+enum class OverwriteAnswer { Overwrite, SaveAs, Cancel };
+OverwriteAnswer AskOverwrite(QWidget* owner, const QString& text);
+
+// The recovery question, with Recover (the default) and Discard. Only Discard discards: a box
+// closed without an answer keeps the tape.
+enum class RecoverAnswer { Recover, Discard };
+RecoverAnswer AskRecover(QWidget* owner, const QString& text);
+
 // Where to save: the file dialog in save mode, opening at `start`, showing `filter`, adding
 // `suffix` to a name given without one. Empty when cancelled.
 QString AskSavePath(QWidget* owner, const QString& title, const QString& start,

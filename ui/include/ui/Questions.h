@@ -31,6 +31,10 @@ public:
     virtual SaveAnswer AskSaveChanges(const QString& text) = 0;
     // A file's name, the dialog opening at `start`; empty when cancelled.
     virtual QString AskFileName(FileQuestion question, const QString& start) = 0;
+    // Overwrite, Save As or Cancel for a file someone else has changed, as `text` asks.
+    virtual OverwriteAnswer AskOverwrite(const QString& text) = 0;
+    // Recover or Discard for a tape a crash left, as `text` asks.
+    virtual RecoverAnswer AskRecover(const QString& text) = 0;
 };
 
 // The answers of a person, through modal dialogs over `owner`.
@@ -43,6 +47,8 @@ public:
     std::optional<CalcEntry> AskCorrection(const CalcEntry& entry, bool sign) override;
     SaveAnswer AskSaveChanges(const QString& text) override;
     QString AskFileName(FileQuestion question, const QString& start) override;
+    OverwriteAnswer AskOverwrite(const QString& text) override;
+    RecoverAnswer AskRecover(const QString& text) override;
 
 private:
     QWidget* owner_;

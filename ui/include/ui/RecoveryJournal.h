@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Pasted.h"
-#include "ui/TapeFile.h"
+#include "document/TapeFile.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -17,7 +17,6 @@
 #include <vector>
 
 class QLockFile;
-class QWidget;
 
 namespace quorvane::ui {
 
@@ -53,8 +52,8 @@ struct Orphan {
 // without NUL, a tape the paste reader reads); the Orphan's Reason says why it cannot.
 Orphan ReadJournal(const QString& path);
 
-// The journal of one running instance. It is written within a second after the last change,
-// atomically and off the interface thread, while the tape needs one; it is deleted when the
+// The journal of one running instance. It is written within a second after the first change
+// since the last write, atomically and off the interface thread, while the tape needs one; it is deleted when the
 // tape no longer does, and by Clear. The journal survives this object: only Clear (or a
 // change that needs no journal) removes it, so a window that closes normally must call Clear.
 // Destroyed with a change not yet written, it writes that change before it goes.
@@ -64,7 +63,7 @@ public:
     static constexpr std::chrono::milliseconds DefaultDelay{1000};
 
     // `writer` stands in for the plain write in tests; it runs on the journal's own thread.
-    explicit RecoveryJournal(QString folder = DefaultRecoveryFolder(), TapeWriter writer = {},
+    explicit RecoveryJournal(QString folder = DefaultRecoveryFolder(), document::TapeWriter writer = {},
                              std::chrono::milliseconds delay = DefaultDelay,
                              QObject* parent = nullptr);
     ~RecoveryJournal() override; // finishes the writes; keeps the journal
@@ -73,8 +72,8 @@ public:
     RecoveryJournal& operator=(const RecoveryJournal&) = delete;
 
     // After every change of the tape. `needsJournal`: the tape differs from what is saved, or
-    // is untitled and not empty. Then the journal is written `delay` after the last of a burst
-    // of changes; otherwise it is deleted. Costs the interface thread a timer's restart.
+    // is untitled and not empty. Then the journal is written `delay` after the first change
+    // not yet written, however the changes go on; otherwise it is deleted. Costs the interface thread a timer's restart.
     void Changed(std::string tapeText, QString filePath, bool needsJournal);
     // The same, with the tape and its file read from `source` only when the journal is
     // written: a key then costs the interface thread a timer's restart, not a copy of the
@@ -100,6 +99,8 @@ public:
     // This instance's journal; it exists only while the tape needs it.
     QString JournalPath() const;
     bool WritePending() const { return timer_.isActive(); }
+    // Whether the journal is being kept: false from a failure until a write succeeds again.
+    bool Kept() const { return !failed_; }
 
     // The journals in `folder` whose instance is gone, newest first. A journal whose lock a
     // running instance holds is never among them. One that cannot be read is renamed aside
@@ -110,9 +111,11 @@ public:
     static void Discard(Orphan& orphan);
 
 Q_SIGNALS:
-    // The first failure to keep the journal, as one sentence for the status line. Once per
-    // instance: later failures are silent, and the calculator goes on as before.
+    // The first failure to keep the journal, as one sentence for the status line. Once until a
+    // write succeeds again: the failures in between are silent, and the calculator goes on.
     void Failed(const QString& sentence);
+    // The journal stopped being kept (false, with Failed), or is kept again (true).
+    void KeptChanged(bool kept);
     // A journal write finished and committed.
     void Written();
 
@@ -121,6 +124,8 @@ private:
     void Fire();
     void Post(bool write);
     void ReportFailure(const QString& sentence);
+    void ReportWritten();
+    void StartTimer();
 
     QString folder_;
     std::unique_ptr<Shared> shared_;
@@ -138,10 +143,5 @@ QString RecoveryQuestionText(const Orphan& orphan,
 
 // The one message for a journal that could not be read and was set aside.
 QString SetAsideText(const Orphan& orphan);
-
-// Asks the recovery question in a box titled "Quorvane" with Recover (the default) and
-// Discard. Only Discard discards: a box closed without an answer keeps the tape.
-enum class RecoverAnswer { Recover, Discard };
-RecoverAnswer AskRecover(QWidget* owner, const Orphan& orphan);
 
 } // namespace quorvane::ui

@@ -16,8 +16,9 @@ namespace quorvane::ui {
 bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QString& name,
                const QDate& date);
 
-// The tape as a PDF at `path`, without a printer. False when it cannot be written.
-bool WriteTapePdf(const QString& path, const std::string& tapeText, const QString& name);
+// The tape as a PDF at `path`, without a printer, written whole or not at all. The reason it
+// cannot be written, or an empty text.
+QString WriteTapePdf(const QString& path, const std::string& tapeText, const QString& name);
 
 // Qt's print dialog over `owner`, then the tape on the printer chosen. False when the printer
 // could not be painted on; true also when the user cancelled.

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "document/SafeWrite.h"
 #include "engine/Pasted.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
+#include <optional>
 #include <string_view>
 
-class QIODevice;
-
-namespace quorvane::ui {
+namespace quorvane::document {
 
 // A Quorvane file is the tape's text exactly as Copy writes it: UTF-8, lines ended by CR LF.
 inline constexpr const char* FileSuffix = "quorvane";
@@ -21,11 +20,14 @@ inline constexpr const char* FileMimeType = "application/x-quorvane";
 struct TapeFileContent {
     PasteContent Content;
     QString Reason;
+    // What the file was as it was read, to tell later whether someone else changed it.
+    std::optional<FileStamp> Stamp;
 };
 
 // Reads a file as Paste reads the clipboard. Refused, with a reason: a file that is missing or
 // unreadable, longer than a paste may be, not UTF-8 text, or text the paste reader cannot
-// read. One number alone is a tape of that one number.
+// read. One number alone is a tape of that one number. A UTF-8 byte-order mark at the start,
+// as many editors write, is read and ignored.
 TapeFileContent ReadTapeFile(const QString& path);
 
 // Reads a file's text, already checked to be UTF-8 within the size a paste may have, as Open
@@ -33,12 +35,7 @@ TapeFileContent ReadTapeFile(const QString& path);
 // alone is a tape of that one number.
 TapeFileContent ReadTapeText(std::string_view text);
 
-// Writes `bytes` to the device; false when it could not write them all.
-using TapeWriter = std::function<bool(QIODevice& device, const QByteArray& bytes)>;
+// The bytes of a file's text, without a leading UTF-8 byte-order mark.
+std::string_view WithoutByteOrderMark(std::string_view text);
 
-// Writes `bytes` to `path` through a save file, which takes the old file's place only once
-// the whole text is written: on any failure the old file stays as it was. The reason for a
-// failure, or an empty text. `writer` stands in for the plain write in tests.
-QString WriteTapeFile(const QString& path, const QByteArray& bytes, const TapeWriter& writer = {});
-
-} // namespace quorvane::ui
+} // namespace quorvane::document

@@ -1,11 +1,9 @@
-#include "ui/TapeFile.h"
+#include "document/TapeFile.h"
 
+#include "document/FileName.h"
 #include "presentation/TapeReader.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -13,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace quorvane::ui {
+namespace quorvane::document {
 namespace {
 
 // What a path that is no regular file is, for the reason a file is refused.
@@ -32,15 +30,20 @@ QString KindOf(mode_t mode) {
 // Opens `path` for reading if it is a regular file. Opening does not wait: a named pipe with no
 // writer, or a device, would hold the window up for good in a plain open. The file descriptor,
 // or -1 with the reason.
-int OpenRegularFile(const QString& path, QString& reason) {
-    const QByteArray name = QFile::encodeName(path);
+int OpenRegularFile(const QString& path, QString& reason, struct stat& status) {
+    const QByteArray name = FilePathBytes(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        reason = errno == ENOENT ? QStringLiteral("the file does not exist")
-                                 : QString::fromLocal8Bit(std::strerror(errno));
+        const int error = errno;
+        // A socket cannot be opened at all; say what it is rather than the system's riddle.
+        struct stat what {};
+        if (error != ENOENT && ::stat(name.constData(), &what) == 0 && !S_ISREG(what.st_mode))
+            reason = KindOf(what.st_mode);
+        else
+            reason = error == ENOENT ? QStringLiteral("the file does not exist")
+                                     : QString::fromLocal8Bit(std::strerror(error));
         return -1;
     }
-    struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         reason = KindOf(status.st_mode);
         ::close(fd);
@@ -55,7 +58,8 @@ int OpenRegularFile(const QString& path, QString& reason) {
 
 TapeFileContent ReadTapeFile(const QString& path) {
     TapeFileContent read;
-    const int fd = OpenRegularFile(path, read.Reason);
+    struct stat status {};
+    const int fd = OpenRegularFile(path, read.Reason, status);
     if (fd < 0)
         return read;
     QFile file;
@@ -75,18 +79,26 @@ TapeFileContent ReadTapeFile(const QString& path) {
                           .arg(MaxPastedBytes >> 20);
         return read;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(bytes);
-    if (bytes.contains('\0') || utf8.hasError()) {
+    if (bytes.contains('\0') || !bytes.isValidUtf8()) {
         read.Reason = QStringLiteral("it is not a text file");
         return read;
     }
-    return ReadTapeText(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    TapeFileContent content =
+        ReadTapeText(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (content.Reason.isEmpty()) {
+        content.Stamp = StampOf(status, bytes);
+    }
+    return content;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view Mark = "\xEF\xBB\xBF";
+    return text.substr(text.starts_with(Mark) ? Mark.size() : 0);
 }
 
 TapeFileContent ReadTapeText(std::string_view text) {
     TapeFileContent read;
-    read.Content = ReadPastedText(text);
+    read.Content = ReadPastedText(WithoutByteOrderMark(text));
     switch (read.Content.Kind) {
     case PasteKind::Unreadable:
         read.Reason = QStringLiteral("it holds no number or calculation that Quorvane can read");
@@ -104,23 +116,4 @@ TapeFileContent ReadTapeText(std::string_view text) {
     return read;
 }
 
-QString WriteTapeFile(const QString& path, const QByteArray& bytes, const TapeWriter& writer) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const bool written =
-        writer ? writer(file, bytes) : file.write(bytes) == static_cast<qint64>(bytes.size());
-    if (!written) {
-        QString reason = file.errorString();
-        if (reason.isEmpty() || file.error() == QFileDevice::NoError)
-            reason = QStringLiteral("not all of it could be written");
-        file.cancelWriting();
-        file.commit(); // discards the temporary file; the old one is untouched
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
-}
-
-} // namespace quorvane::ui
+} // namespace quorvane::document
