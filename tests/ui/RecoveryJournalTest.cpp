@@ -483,6 +483,90 @@ TEST_F(RecoveryJournalTest, TheFolderIsMadeWithMode0700) {
     EXPECT_EQ(ModeOf(dir.filePath(QStringLiteral("state"))), 0700);
 }
 
+// A folder others may write in, or another user's, could hold anyone's journal: nothing is
+// kept there and nothing found there is offered; the status line names the folder once.
+TEST_F(RecoveryJournalTest, AFolderOthersCouldWriteInIsNeverUsed) {
+    QTemporaryDir dir;
+    const QByteArray journal = JournalBytes({Tape, QStringLiteral("/home/est/f.quorvane"),
+                                             QDateTime::currentDateTimeUtc()});
+    struct Case {
+        const char* What;
+        int Mode;
+        bool OtherOwner;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"mode 0777", 0777, false, "others may write in the folder"},
+        {"mode 0770", 0770, false, "others may write in the folder"},
+        {"another user's", 0700, true, "the folder belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString folder = dir.filePath(QString::fromLatin1(c.What));
+        Journal(folder, QStringLiteral("planted"), journal);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode_t(c.Mode)), 0);
+        if (c.OtherOwner) {
+            if (::geteuid() != 0)
+                continue; // only root can make a folder another user's
+            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        }
+        EXPECT_TRUE(RecoveryJournal::FindOrphans(folder).empty());
+        RecoveryJournal mine(folder, {}, Quick);
+        QSignalSpy failed(&mine, &RecoveryJournal::Failed);
+        QSignalSpy kept(&mine, &RecoveryJournal::KeptChanged);
+        mine.Changed(Tape, QString(), true);
+        QUORVANE_ASSERT_EVENTUALLY(failed.count() == 1, 5000);
+        EXPECT_EQ(failed.at(0).at(0).toString(),
+                  QStringLiteral("No recovery journal can be kept in %1: %2.")
+                      .arg(QDir::toNativeSeparators(folder), QString::fromLatin1(c.Says)));
+        ASSERT_EQ(kept.count(), 1);
+        EXPECT_FALSE(kept.at(0).at(0).toBool());
+        EXPECT_FALSE(mine.Kept());
+        EXPECT_FALSE(QFile::exists(mine.JournalPath()));
+        EXPECT_EQ(ModeOf(folder), c.Mode); // left as it was
+    }
+}
+
+TEST_F(RecoveryJournalTest, JournalsAreMadePrivateAndOnlyPrivateOnesAreOffered) {
+    QTemporaryDir dir;
+    {
+        RecoveryJournal mine(dir.path(), {}, Quick);
+        QSignalSpy written(&mine, &RecoveryJournal::Written);
+        mine.Changed(Tape, QString(), true);
+        QUORVANE_ASSERT_EVENTUALLY(written.count() == 1, 5000);
+        EXPECT_EQ(ModeOf(mine.JournalPath()), 0600);
+    }
+    ASSERT_EQ(RecoveryJournal::FindOrphans(dir.path()).size(), 1u);
+    const QByteArray bytes =
+        JournalBytes({Tape, QStringLiteral("/home/est/f.quorvane"), QDateTime::currentDateTimeUtc()});
+    const QString writable = Journal(dir.path(), QStringLiteral("writable"), bytes);
+    ASSERT_EQ(::chmod(QFile::encodeName(writable).constData(), 0666), 0);
+    if (::geteuid() == 0) {
+        const QString others = Journal(dir.path(), QStringLiteral("others"), bytes);
+        ASSERT_EQ(::chown(QFile::encodeName(others).constData(), 65534, 65534), 0);
+    }
+    const std::vector<Orphan> orphans = RecoveryJournal::FindOrphans(dir.path());
+    ASSERT_EQ(orphans.size(), 1u); // this user's own, and no other
+    EXPECT_TRUE(orphans[0].File.isEmpty());
+    EXPECT_TRUE(QFile::exists(writable)); // not this instance's to delete either
+}
+
+// The question says when the journal's file has changed on disk since the tape was kept.
+TEST_F(RecoveryJournalTest, TheQuestionSaysWhenTheFileChangedSinceTheJournal) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("roof.quorvane"));
+    WriteAll(file, "4");
+    Orphan orphan;
+    orphan.Content.Kind = PasteKind::Tape;
+    orphan.Content.Entries.assign(1, FreshEntry());
+    orphan.File = file;
+    orphan.Time = QDateTime::currentDateTimeUtc().addSecs(-60);
+    EXPECT_TRUE(RecoveryQuestionText(orphan).endsWith(
+        QStringLiteral("\r\nThe file has changed on disk since this tape was kept.")));
+    orphan.Time = QDateTime::currentDateTimeUtc().addSecs(60);
+    EXPECT_TRUE(RecoveryQuestionText(orphan).endsWith(QDir::toNativeSeparators(file)));
+}
+
 TEST_F(RecoveryJournalTest, NothingIsMadeUntilATapeNeedsAJournal) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("recovery"));
