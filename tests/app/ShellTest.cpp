@@ -412,6 +412,39 @@ TEST_F(RecoveryAtStartTest, DiscardDeletesTheJournalAndAFileGivenOpensAfterTheQu
     EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
 }
 
+// Recovered, an untitled tape is unsaved work: the file given on the command line opens only
+// after the question about it, and Cancel keeps the tape and leaves the file unopened.
+TEST_F(RecoveryAtStartTest, AFileGivenAfterRecoverAsksAboutTheRecoveredTapeFirst) {
+    Crashed crashed("7\r\n*\r\n6", false);
+    const QString given = crashed.Where.Root.filePath(QStringLiteral("given.quorvane"));
+    {
+        QFile file(given);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("3\r\n+\r\n4");
+    }
+    ShellPlaces places = crashed.Where.Get(10);
+    places.OpenAtStart = given;
+    Shell shell(std::move(places));
+    ModalWatch watch;
+    QString question;
+    watch.Expect(ClickButton(QStringLiteral("Recover")));
+    watch.Expect(ClickButton(QStringLiteral("Cancel"), &question));
+    shell.Main();
+    QUORVANE_ASSERT_EVENTUALLY(watch.Handled() == 2, SlowMs);
+    EXPECT_EQ(question, QStringLiteral("Do you want to save the recovered tape?"));
+    ui::MainWindow& w = *shell.MainWindow();
+    EXPECT_EQ(testing::Child<ui::TapeBox>(w, "txtDisplay")->ShownText(), "7\r\n*\r\n6");
+    EXPECT_TRUE(w.Doc().FilePath().isEmpty());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Recovered[*] \u2013 Quorvane"));
+    EXPECT_TRUE(w.isWindowModified());
+    // A normal close asks too; Discard lets it go and leaves nothing behind.
+    watch.Expect(ClickButton(QStringLiteral("Discard")));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(watch.Handled(), 3);
+    QUORVANE_ASSERT_EVENTUALLY(crashed.Journals().isEmpty(), SlowMs);
+    EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
+}
+
 TEST_F(RecoveryAtStartTest, AfterANormalCloseNothingIsLeftAndNothingIsAsked) {
     Places places;
     std::ofstream(places.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);

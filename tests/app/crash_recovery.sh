@@ -3,7 +3,8 @@
 # corrected, on a private X server with a window manager, and checks what the next start offers:
 # the tape as it was shown at the last change at least 1.5 s before the kill. A change made
 # later than that may be lost or kept. A normal close leaves nothing, and the next start asks
-# nothing.
+# nothing. Typed steadily, a key every 0.45 s and never a pause, the tape is journaled all the
+# same: killed, all but about the last second of it comes back.
 #   crash_recovery.sh PROGRAM
 # SEED (default 1) chooses the keys, pastes, corrections and moments; KILLS (default 20) how
 # many times the program is killed. Exits 77 (skipped) only where a tool it needs is missing.
@@ -86,9 +87,10 @@ pick() { # n: a number from 0 to n-1
 keys() {
     xdotool key --delay 40 "$@"
 }
-# The visible windows titled exactly "Quorvane": the main window and any question over it.
+# The visible windows of the program: the main window ("Quorvane", or a tape's name before
+# " – Quorvane", as "Recovered* – Quorvane") and any question over it ("Quorvane").
 titled() {
-    xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | sort -n
+    xdotool search --onlyvisible --name '(^Quorvane$| – Quorvane$)' 2>/dev/null | sort -n
 }
 count_titled() {
     titled | grep -c .
@@ -408,6 +410,38 @@ if [ $failures -eq 0 ]; then
     fi
 fi
 
+# Steady typing, one key every 0.45 s for 10 s, never pausing for a second: killed then, the
+# next start must offer all of it but about the last second.
+steady_missing=""
+if [ $failures -eq 0 ]; then
+    round=steady
+    keys ctrl+n
+    typed=""
+    for i in $(seq 22); do
+        if [ $((i % 2)) -eq 1 ]; then
+            digit=$((1 + $(pick 9)))
+            xdotool key "$digit"
+            typed="$typed$digit"
+        else
+            xdotool key plus
+            typed="$typed+"
+        fi
+        sleep 0.45
+    done
+    stop_killed
+    start
+    if arrive question && read_tape "$work/recovered"; then
+        got=$(tr -d '\r\n' <"$work/recovered")
+        steady_missing=$((${#typed} - ${#got}))
+        # A journal at most about a second behind the first change it has not taken: three
+        # keys at this pace, one more for the write itself.
+        if [ "${typed#"$got"}" = "$typed" ] && [ -n "$got" ] || [ "$steady_missing" -gt 4 ] ||
+            [ "$steady_missing" -lt 0 ]; then
+            fail "typed steadily '$typed', killed, and the next start offered '$got'"
+        fi
+    fi
+fi
+
 if [ $failures -gt 0 ]; then
     echo "SEED=$seed: $failures check(s) failed. The program wrote:"
     sed 's/^/  /' "$work/quorvane.out" | tail -n 20
@@ -415,4 +449,5 @@ if [ $failures -gt 0 ]; then
 fi
 echo "SEED=$seed: killed $kills times in $((SECONDS - started_at)) s ($late_changes late" \
     "changes, $kept_late of them kept), $corrections corrections, $closes normal close(s):" \
-    "every tape came back as shown, and the normal close left nothing to ask about."
+    "every tape came back as shown, and the normal close left nothing to ask about;" \
+    "typed steadily for 10 s and killed, the next start missed $steady_missing key(s)."
