@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +59,31 @@ TEST(SafeWriteTest, AWriteTheDiskRefusesLeavesTheOldFileWhole) {
                                                }});
     EXPECT_EQ(cut, QStringLiteral("not all of it could be written"));
     EXPECT_EQ(ReadAll(path), old);
+}
+
+// A real full file system, where the test may mount one: a 64 KiB tmpfs, filled up.
+TEST(SafeWriteTest, AFullFileSystemLeavesTheOldFileWhole) {
+    QTemporaryDir dir;
+    const QByteArray place = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", place.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        QByteArray Place;
+        ~Unmount() { ::umount2(Place.constData(), MNT_DETACH); }
+    } unmount{place};
+    const QString path = dir.filePath(QStringLiteral("f.quorvane"));
+    const QByteArray old = "1\r\n+\r\n2\r\n=\r\n3";
+    WriteAll(path, old);
+    const int filler = ::open((place + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(filler, 0);
+    const QByteArray block(4096, 'x');
+    while (::write(filler, block.constData(), std::size_t(block.size())) > 0) {
+    }
+    ::close(filler);
+    EXPECT_EQ(WriteFileAtomically(path, old + "\r\n+\r\n5\r\n=\r\n8"),
+              QStringLiteral("No space left on device"));
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(FilesIn(dir.path()), (QStringList{QStringLiteral("f.quorvane"), QStringLiteral("filler")}));
 }
 
 TEST(SafeWriteTest, PlacesThatCannotBeWrittenSayWhy) {
