@@ -7,6 +7,7 @@
 #include "presentation/StatusText.h"
 #include "presentation/TapeReader.h"
 #include "presentation/TapeRender.h"
+#include "presentation/TapeText.h"
 
 #include <fstream>
 #include <tuple>

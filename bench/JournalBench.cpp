@@ -9,7 +9,7 @@
 // 3. For comparison, the same write made on the interface thread.
 // 4. At start-up: finding one orphan of that size and reading it back.
 #include "BenchSupport.h"
-#include "ui/RecoveryJournal.h"
+#include "document/RecoveryJournal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,7 +84,8 @@ int main(int argc, char* argv[]) {
         if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::atoi(argv[i + 1]);
     }
-    using quorvane::ui::RecoveryJournal;
+    using quorvane::document::JournalTape;
+    using quorvane::document::RecoveryJournal;
     const QString file = QStringLiteral("/home/estimator/house.quorvane");
     QTemporaryDir dir;
     int failures = 0;
@@ -107,7 +108,8 @@ int main(int argc, char* argv[]) {
                 std::string tape = text;
                 copy.push_back(Ms(timer));
                 timer.start();
-                journal.Changed(std::move(tape), file, true);
+                journal.Changed([tape = std::move(tape), file] { return JournalTape{tape, file, {}}; },
+                                true);
                 changed.push_back(Ms(timer));
             }
             Row("the caller's copy of the tape text", copy);
@@ -126,7 +128,7 @@ int main(int argc, char* argv[]) {
                 const int before = written;
                 QElapsedTimer total;
                 total.start();
-                journal.Changed(text, file, true);
+                journal.Changed([&] { return JournalTape{text, file, {}}; }, true);
                 const auto [w, c] = LongestPass([&] { return written != before; });
                 committed.push_back(Ms(total));
                 failures += written == before;
@@ -140,7 +142,7 @@ int main(int argc, char* argv[]) {
                 idleWall.push_back(iw);
                 idleCpu.push_back(ic);
             }
-            if (quorvane::ui::ReadJournal(journal.JournalPath()).Entries() != count)
+            if (quorvane::document::ReadJournal(journal.JournalPath()).Entries() != count)
                 ++failures;
             journal.Clear();
         }
@@ -157,7 +159,7 @@ int main(int argc, char* argv[]) {
                 QElapsedTimer timer;
                 timer.start();
                 const QByteArray bytes =
-                    quorvane::ui::JournalBytes({text, file, QDateTime::currentDateTimeUtc()});
+                    quorvane::document::JournalBytes({text, file, QDateTime::currentDateTimeUtc()});
                 failures += !quorvane::document::WriteFileAtomically(path, bytes).isEmpty();
                 inlineWrite.push_back(Ms(timer));
             }
@@ -173,18 +175,18 @@ int main(int argc, char* argv[]) {
             for (int round = 0; round < std::max(1, rounds / 4); ++round) {
                 {
                     RecoveryJournal gone(folder, {}, std::chrono::milliseconds(0));
-                    gone.Changed(text, file, true);
+                    gone.Changed([&] { return JournalTape{text, file, {}}; }, true);
                     while (gone.WritePending())
                         QCoreApplication::processEvents();
                     gone.WaitForIdle();
                 }
                 QElapsedTimer timer;
                 timer.start();
-                std::vector<quorvane::ui::Orphan> orphans = RecoveryJournal::FindOrphans(folder);
+                std::vector<quorvane::document::Orphan> orphans = RecoveryJournal::FindOrphans(folder);
                 find.push_back(Ms(timer));
                 if (orphans.size() != 1 || orphans[0].Entries() != count)
                     ++failures;
-                for (quorvane::ui::Orphan& orphan : orphans)
+                for (quorvane::document::Orphan& orphan : orphans)
                     RecoveryJournal::Discard(orphan);
             }
             Row("start-up: FindOrphans with one such journal", find);

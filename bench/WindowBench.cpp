@@ -17,6 +17,7 @@
 // the window painted, its wait behind the window's work included.
 #include "BenchSupport.h"
 #include "ui/MainWindow.h"
+#include "ui/Questions.h"
 #include "ui/TapeBox.h"
 
 #include "ui/BreakdownWindow.h"
@@ -223,21 +224,20 @@ int MeasureKeysWhileSettling(int keys, bool open) {
 } // namespace
 
 // Key to paint at a full tape with the recovery journal kept and without it, in turns of 100
-// keys so that both see the same machine. Without it: the document's file signal is cut from
-// the window, which is where the journal hears of each change (the title of an untitled tape,
-// cut with it, does not change).
+// keys so that both see the same machine: two windows, one of whose documents keeps no
+// journal.
 void MeasureJournal(int keys) {
     using quorvane::Key;
     std::vector<double> times[2];
     std::unique_ptr<quorvane::ui::MainWindow> windows[2];
     for (int i = 0; i < 2; ++i) {
-        windows[i] = std::make_unique<quorvane::ui::MainWindow>(QStringList{});
+        windows[i] = std::make_unique<quorvane::ui::MainWindow>(
+            QStringList{}, nullptr,
+            i == 0 ? quorvane::ui::WithJournal() : quorvane::document::Document::Options{});
         windows[i]->show();
         windows[i]->Doc().PasteText(QString::fromStdString(
             quorvane::bench::TapeTextOf(quorvane::CalcState::MaxEntries - 1)));
     }
-    QObject::disconnect(&windows[1]->Doc(), &quorvane::ui::Document::FileStateChanged,
-                        windows[1].get(), nullptr);
     Paint();
     static const Key cycle[] = {Key::D7, Key::Back, Key::Plus, Key::CE};
     QElapsedTimer timer;

@@ -6,8 +6,8 @@
 
 namespace quorvane {
 
-CalcEngine::CalcEngine(CalcView& view, std::size_t historyBudget)
-    : View(view), history_(historyBudget) {
+CalcEngine::CalcEngine(CalcView& view, std::size_t historyBudget, DocumentHandle document)
+    : View(view), history_(historyBudget), document_(std::move(document)) {
     // A usable tape from the start; Load sets up what the window shows.
     NewTape();
     state_.EditingX = false;

@@ -6,9 +6,11 @@
 namespace quorvane {
 namespace {
 
+// Texts this short live inside the string itself, whatever the standard library.
+constexpr std::size_t InlineCapacity = std::string().capacity();
+
 std::size_t TextBytes(const std::string& s) {
-    // Short texts live inside the string itself.
-    return s.size() > 15 ? s.size() + 1 : 0;
+    return s.size() > InlineCapacity ? s.size() + 1 : 0;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/CorrectDialog.h"
 #include "ui/FlatKey.h"
 #include "ui/MainWindow.h"
+#include "ui/Questions.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #include "ui/BreakdownModel.h"
 
-#include "ui/QtText.h"
+#include "document/QtText.h"
 
 namespace quorvane::ui {
 

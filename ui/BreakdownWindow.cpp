@@ -3,7 +3,7 @@
 #include "engine/NumberText.h"
 #include "ui/Contrast.h"
 #include "ui/MessageBox.h"
-#include "ui/QtText.h"
+#include "document/QtText.h"
 
 #include <QAction>
 #include <QApplication>

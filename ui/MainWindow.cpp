@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "document/FileName.h"
+#include "ui/Questions.h"
 #include "presentation/KeyTable.h"
 #include "presentation/MemoryText.h"
 #include "presentation/StatusText.h"
@@ -9,8 +10,8 @@
 #include "ui/BreakdownWindow.h"
 #include "ui/FlatKey.h"
 #include "ui/MessageBox.h"
-#include "ui/QtText.h"
-#include "ui/RecoveryJournal.h"
+#include "document/QtText.h"
+#include "document/RecoveryJournal.h"
 #include "ui/StatusLine.h"
 #include "ui/TapeBox.h"
 #include "ui/TapePrint.h"
@@ -20,7 +21,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -68,8 +71,12 @@ QAction* AddItem(QMenu* menu, QWidget* window, const char* text, const char* nam
 
 } // namespace
 
-MainWindow::MainWindow(QStringList helpFolders, Questions* questions, document::TapeWriter writer,
-                       QWidget* parent)
+document::Document::Options WithJournal(document::TapeWriter writer) {
+    return {document::DefaultRecoveryFolder(), std::move(writer)};
+}
+
+MainWindow::MainWindow(QStringList helpFolders, document::Questions* questions,
+                       document::Document::Options options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
@@ -80,7 +87,7 @@ MainWindow::MainWindow(QStringList helpFolders, Questions* questions, document::
         questions = ownQuestions_.get();
     }
     questions_ = questions;
-    document_ = std::make_unique<Document>(*questions, std::move(writer));
+    document_ = std::make_unique<document::Document>(*questions, std::move(options));
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvane"));
     setFocusPolicy(Qt::StrongFocus);
@@ -103,24 +110,18 @@ MainWindow::MainWindow(QStringList helpFolders, Questions* questions, document::
         designRects_.emplace_back(control, control->geometry());
     client_->installEventFilter(this);
 
-    journal_ =
-        new RecoveryJournal(DefaultRecoveryFolder(), {}, RecoveryJournal::DefaultDelay, this);
-    connect(journal_, &RecoveryJournal::Failed, this, &MainWindow::Say);
-    connect(journal_, &RecoveryJournal::KeptChanged, this, &MainWindow::ShowFileState);
-    connect(document_.get(), &Document::Shown, this, &MainWindow::ShowDocument);
-    connect(document_.get(), &Document::FileStateChanged, this, &MainWindow::ShowFileState);
-    connect(document_.get(), &Document::FileStateChanged, this, &MainWindow::KeepJournal);
+    connect(document_.get(), &document::Document::Said, this, &MainWindow::Say);
+    connect(document_.get(), &document::Document::Changed, this, &MainWindow::ShowDocument);
     // The document showed its first status line before the window was there to take it.
-    ShowParts first;
-    first.Status = true;
-    ShowDocument(first);
+    lblStatus_->setText(ToQt(quorvane::StatusLine(document_->State())));
+    FitStatusLine();
 }
 
 QMenuBar* MainWindow::BuildMenus() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("menuBar"));
     bar->setNativeMenuBar(false);
-    Document* doc = document_.get();
+    document::Document* doc = document_.get();
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
@@ -130,7 +131,7 @@ QMenuBar* MainWindow::BuildMenus() {
     AddItem(file, this, "Save &As\u2026", "mnuSaveAs",
             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [doc] { doc->SaveAs(); });
     AddItem(file, this, "&Print\u2026", "mnuPrint", {QKeySequence::Print}, [this] { Print(); });
-    AddItem(file, this, "&Export as PDF\u2026", "mnuExportPdf", {}, [doc] { doc->ExportPdf(); });
+    AddItem(file, this, "&Export as PDF\u2026", "mnuExportPdf", {}, [this] { ExportPdf(); });
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileSeparator"));
     AddItem(file, this, "&Quit", "mnuQuit", {QKeySequence(Qt::CTRL | Qt::Key_Q)},
             [this] { close(); });
@@ -253,9 +254,6 @@ void MainWindow::BuildKeypad(QWidget* client) {
 }
 
 MainWindow::~MainWindow() {
-    // The journal outlives the document among the window's children: what it has still to
-    // write is read now.
-    journal_->TakeSource();
     help_.CloseAll();
 }
 
@@ -370,7 +368,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     // A normal close leaves nothing behind.
-    journal_->Clear();
+    document_->Closed();
     help_.CloseAll();
     QWidget::closeEvent(event);
 }
@@ -408,6 +406,26 @@ void MainWindow::CorrectLine(int line) {
 void MainWindow::Print() {
     if (!PrintTapeWithDialog(this, document_->Text(), document_->TapeName()))
         ShowMessageBox(this, QStringLiteral("Quorvane cannot print the tape."));
+}
+
+void MainWindow::ExportPdf() {
+    // The dialog suggests the tape's own name: "roof.pdf" for roof.quorvane, or "Untitled.pdf".
+    const QString name =
+        QFileInfo(document_->TapeName()).completeBaseName() + QStringLiteral(".pdf");
+    const QString folder = document_->StartFolder();
+    const QString path = questions_->AskFileName(
+        document::FileQuestion::ExportPdf, folder.isEmpty() ? name : QDir(folder).filePath(name));
+    if (!path.isEmpty())
+        ExportPdf(path);
+}
+
+bool MainWindow::ExportPdf(const QString& path) {
+    const QString reason = WriteTapePdf(path, document_->Text(), document_->TapeName());
+    if (reason.isEmpty())
+        return true;
+    questions_->Tell(
+        QStringLiteral("Quorvane cannot write the PDF %1: %2.").arg(Quoted(path), reason));
+    return false;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -453,25 +471,32 @@ void MainWindow::ShowBreakdown() {
     }
 }
 
-void MainWindow::ShowDocument(const ShowParts& parts) {
+void MainWindow::ShowDocument(const document::DocumentChange& change) {
+    const quorvane::ShowParts& parts = change.Parts;
     const CalcState& state = document_->State();
     if (parts.Tape && breakdown_ && breakdown_->isVisible())
         breakdown_->Follow(state, parts.TapeFrom);
     if (parts.Tape) {
         const std::string& text = document_->Text();
         txtDisplay_->ShowText(text, text.size());
-        SpeakCurrentEntry(parts);
+        SpeakCurrentEntry(change);
     }
     if (parts.Status) {
-        lblStatus_->setText(ToQt(quorvane::StatusLine(state)));
+        lblStatus_->setText(ToQt(change.StatusText));
         FitStatusLine();
     }
-    if (parts.Memory) {
-        txtMemoryUsed_->setText(ToQt(MemoryIndicatorText(state)));
-        const QString tip = ToQt(MemoryTooltip(state));
-        txtMemoryUsed_->setToolTip(tip);
-        txtMemoryUsed_->setAccessibleDescription(tip.isEmpty() ? QStringLiteral("Empty") : tip);
-    }
+    if (parts.Memory)
+        ShowMemory();
+    if (change.FileState)
+        ShowFileState();
+}
+
+void MainWindow::ShowMemory() {
+    const CalcState& state = document_->State();
+    txtMemoryUsed_->setText(ToQt(MemoryIndicatorText(state)));
+    const QString tip = ToQt(MemoryTooltip(state));
+    txtMemoryUsed_->setToolTip(tip);
+    txtMemoryUsed_->setAccessibleDescription(tip.isEmpty() ? QStringLiteral("Empty") : tip);
 }
 
 void MainWindow::ShowFileState() {
@@ -481,7 +506,7 @@ void MainWindow::ShowFileState() {
     else if (document_->Recovered())
         title = QStringLiteral("Recovered[*] \u2013 Quorvane");
     // As long as nothing is kept for a crash, the title says so.
-    if (!journal_->Kept())
+    if (!document_->JournalKept())
         title += QStringLiteral(" (no recovery journal)");
     setWindowTitle(title);
     setWindowModified(document_->Modified());
@@ -493,38 +518,17 @@ void MainWindow::Say(const QString& sentence) {
     lblStatus_->Announce(sentence);
 }
 
-void MainWindow::KeepJournal() {
-    // The tape is read when the journal is written, a second after the last change.
-    journal_->Changed(
-        [doc = document_.get()] {
-            return JournalTape{doc->Text(), doc->FilePath(), {}};
-        },
-        document_->NeedsJournal());
-}
-
-void MainWindow::OfferRecovery() {
-    for (Orphan& orphan : RecoveryJournal::FindOrphans(journal_->Folder())) {
-        if (!orphan.Readable()) {
-            questions_->Tell(SetAsideText(orphan));
-            continue;
-        }
-        if (questions_->AskRecover(RecoveryQuestionText(orphan)) == RecoverAnswer::Discard) {
-            RecoveryJournal::Discard(orphan);
-            continue;
-        }
-        if (document_->Recover(std::move(orphan.Content), orphan.File))
-            journal_->Adopt(orphan);
-        break;
-    }
-}
-
-void MainWindow::SpeakCurrentEntry(const ShowParts& parts) {
+void MainWindow::SpeakCurrentEntry(const document::DocumentChange& change) {
     // Nothing to do, and nothing to render, while no assistive technology listens.
     if (!QAccessible::isActive())
         return;
     const std::vector<CalcEntry>& entries = document_->State().Entries;
-    std::string spoken = SpokenEntry(entries);
-    const bool changed = parts.TapeFrom + 1 < entries.size() || entries.size() != spokenCount_ ||
+    // The current entry as the tape shows it, which the state alone no longer tells: a fresh
+    // solution's five lines are shown once.
+    const std::string& text = document_->Text();
+    std::string spoken = SpokenForm(text.substr(std::min(change.CurrentFrom, text.size())));
+    const bool changed = change.Parts.TapeFrom + 1 < entries.size() ||
+                         entries.size() != spokenCount_ ||
                          spoken != spokenEntry_;
     spokenCount_ = entries.size();
     spokenEntry_ = spoken;

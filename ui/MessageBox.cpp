@@ -5,6 +5,10 @@
 #include <QPushButton>
 
 namespace quorvane::ui {
+
+using document::OverwriteAnswer;
+using document::RecoverAnswer;
+using document::SaveAnswer;
 namespace {
 
 // A box titled "Quorvane" without icon, its text shown with plain line breaks.

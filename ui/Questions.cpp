@@ -2,11 +2,17 @@
 
 #include "ui/CorrectDialog.h"
 #include "ui/MarginDialog.h"
+#include "ui/MessageBox.h"
 #include "document/TapeFile.h"
 
 #include <QFileDialog>
 
 namespace quorvane::ui {
+
+using document::FileQuestion;
+using document::OverwriteAnswer;
+using document::RecoverAnswer;
+using document::SaveAnswer;
 
 void DialogQuestions::Tell(const QString& text) {
     ShowMessageBox(owner_, text);

@@ -6,7 +6,7 @@
 #include "ui/FlatKey.h"
 #include "ui/HelpSystem.h"
 #include "ui/MainWindow.h"
-#include "ui/RecoveryJournal.h"
+#include "document/RecoveryJournal.h"
 #include "ui/TapeBox.h"
 
 #include <QAbstractButton>
@@ -339,14 +339,14 @@ using RecoveryAtStartTest = testing::WidgetTest;
 
 struct Crashed {
     Places Where;
-    QString Folder = ui::DefaultRecoveryFolder();
+    QString Folder = document::DefaultRecoveryFolder();
     QString File = Where.Root.filePath(QStringLiteral("roof.quorvane"));
     Crashed(const std::string& tape, bool withFile) {
         std::ofstream(Where.File(), std::ios::binary).write(std::string(104, '\0').data(), 104);
         QDir().mkpath(Folder);
         QFile journal(Folder + QStringLiteral("/gone.journal"));
         EXPECT_TRUE(journal.open(QIODevice::WriteOnly));
-        journal.write(ui::JournalBytes(
+        journal.write(document::JournalBytes(
             {tape, withFile ? File : QString(), QDateTime::currentDateTimeUtc().addSecs(-60)}));
     }
     QStringList Journals() const {
@@ -456,12 +456,12 @@ TEST_F(RecoveryAtStartTest, AfterANormalCloseNothingIsLeftAndNothingIsAsked) {
         QTest::keyClicks(shell.MainWindow(), QStringLiteral("12+5"));
         // Long enough for the journal to be written.
         QTest::qWait(1500);
-        EXPECT_FALSE(QDir(ui::DefaultRecoveryFolder())
+        EXPECT_FALSE(QDir(document::DefaultRecoveryFolder())
                          .entryList({QStringLiteral("*.journal")}, QDir::Files)
                          .isEmpty());
         EXPECT_TRUE(shell.MainWindow()->close());
     }
-    EXPECT_TRUE(QDir(ui::DefaultRecoveryFolder())
+    EXPECT_TRUE(QDir(document::DefaultRecoveryFolder())
                     .entryList({QStringLiteral("*.journal")}, QDir::Files)
                     .isEmpty());
     Shell again(places.Get(10));

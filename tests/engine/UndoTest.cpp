@@ -348,29 +348,48 @@ TEST(Undo, BringsEveryTapeBackAsItWasShown) {
 TEST(Undo, CarriesTheDocumentAlong) {
     Rig rig;
     rig.Type("4 + 5");
-    EXPECT_EQ(rig.Calc.Document(), 0u);
-    ASSERT_TRUE(rig.Calc.PasteAsDocument(ReadPastedText("4\r\n+\r\n2"), 7));
-    EXPECT_EQ(rig.Calc.Document(), 7u);
+    const DocumentHandle none;
+    const auto d7 = std::make_shared<DocumentTag>(), d8 = std::make_shared<DocumentTag>(),
+               d9 = std::make_shared<DocumentTag>(), d10 = std::make_shared<DocumentTag>();
+    EXPECT_EQ(rig.Calc.Document(), none);
+    ASSERT_TRUE(rig.Calc.PasteAsDocument(ReadPastedText("4\r\n+\r\n2"), d7));
+    EXPECT_EQ(rig.Calc.Document(), d7);
     rig.Type("+ 1");
-    rig.Calc.PressAsDocument(Key::C, 8);
-    EXPECT_EQ(rig.Calc.Document(), 8u);
+    rig.Calc.PressAsDocument(Key::C, d8);
+    EXPECT_EQ(rig.Calc.Document(), d8);
     const std::size_t steps = rig.Calc.Steps().UndoSteps();
-    rig.Calc.PressAsDocument(Key::C, 9); // the tape is "0" already
+    rig.Calc.PressAsDocument(Key::C, d9); // the tape is "0" already
     EXPECT_EQ(rig.Calc.Steps().UndoSteps(), steps + 1);
-    const std::vector<std::uint64_t> expected = {8, 7, 7, 7, 0};
-    for (std::uint64_t document : expected) {
+    const std::vector<DocumentHandle> expected = {d8, d7, d7, d7, none};
+    for (const DocumentHandle& document : expected) {
         ASSERT_TRUE(rig.Calc.Undo());
         EXPECT_EQ(rig.Calc.Document(), document);
     }
     EXPECT_EQ(rig.Window.TapeLines(), (std::vector<std::string>{"4", "+", "5"}));
     while (rig.Calc.Redo()) {
     }
-    EXPECT_EQ(rig.Calc.Document(), 9u);
+    EXPECT_EQ(rig.Calc.Document(), d9);
     // A refused paste is no step and gives the state to nobody.
     const std::size_t before = rig.Calc.Steps().Steps();
-    EXPECT_FALSE(rig.Calc.PasteAsDocument(ReadPastedText("no number"), 10));
-    EXPECT_EQ(rig.Calc.Document(), 9u);
+    EXPECT_FALSE(rig.Calc.PasteAsDocument(ReadPastedText("no number"), d10));
+    EXPECT_EQ(rig.Calc.Document(), d9);
     EXPECT_EQ(rig.Calc.Steps().Steps(), before);
+}
+
+// A document that no state of the history holds any more is let go by the engine.
+TEST(Undo, LetsGoOfADocumentNoStepHolds) {
+    Rig rig;
+    std::weak_ptr<DocumentTag> opened;
+    {
+        auto document = std::make_shared<DocumentTag>();
+        opened = document;
+        ASSERT_TRUE(rig.Calc.PasteAsDocument(ReadPastedText("4\r\n+\r\n2"), document));
+    }
+    EXPECT_FALSE(opened.expired()); // the state in force holds it
+    ASSERT_TRUE(rig.Calc.Undo());
+    EXPECT_FALSE(opened.expired()); // the redo step holds it
+    rig.Type("7");                  // a new step drops the redo step
+    EXPECT_TRUE(opened.expired());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "presentation/TapeRender.h"
+#include "presentation/TapeText.h"
 #include "presentation/TapeReader.h"
 #include "support/KeyScript.h"
 

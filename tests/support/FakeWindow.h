@@ -2,6 +2,7 @@
 
 #include "engine/CalcView.h"
 #include "presentation/TapeRender.h"
+#include "presentation/TapeText.h"
 
 #include <deque>
 #include <optional>

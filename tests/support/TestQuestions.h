@@ -21,22 +21,22 @@ public:
 
     std::function<std::optional<std::string>(int)> Margin;
     std::function<std::optional<CalcEntry>(const CalcEntry&, bool)> Correction;
-    std::function<QString(ui::FileQuestion)> FileName;
-    std::function<ui::SaveAnswer(const QString&)> SaveChanges;
-    std::function<ui::OverwriteAnswer(const QString&)> Overwrite;
-    std::function<ui::RecoverAnswer(const QString&)> Recover;
+    std::function<QString(document::FileQuestion)> FileName;
+    std::function<document::SaveAnswer(const QString&)> SaveChanges;
+    std::function<document::OverwriteAnswer(const QString&)> Overwrite;
+    std::function<document::RecoverAnswer(const QString&)> Recover;
     // Takes each message instead of its box.
     std::function<void(const QString&)> Told;
 
-    ui::OverwriteAnswer AskOverwrite(const QString& text) override {
+    document::OverwriteAnswer AskOverwrite(const QString& text) override {
         return Overwrite ? Overwrite(text) : DialogQuestions::AskOverwrite(text);
     }
-    ui::RecoverAnswer AskRecover(const QString& text) override {
+    document::RecoverAnswer AskRecover(const QString& text) override {
         return Recover ? Recover(text) : DialogQuestions::AskRecover(text);
     }
 
     void Tell(const QString& text) override { Told ? Told(text) : DialogQuestions::Tell(text); }
-    ui::SaveAnswer AskSaveChanges(const QString& text) override {
+    document::SaveAnswer AskSaveChanges(const QString& text) override {
         return SaveChanges ? SaveChanges(text) : DialogQuestions::AskSaveChanges(text);
     }
 
@@ -46,7 +46,7 @@ public:
     std::optional<CalcEntry> AskCorrection(const CalcEntry& entry, bool sign) override {
         return Correction ? Correction(entry, sign) : DialogQuestions::AskCorrection(entry, sign);
     }
-    QString AskFileName(ui::FileQuestion question, const QString& start) override {
+    QString AskFileName(document::FileQuestion question, const QString& start) override {
         LastStart = start;
         return FileName ? FileName(question) : DialogQuestions::AskFileName(question, start);
     }

@@ -1,4 +1,4 @@
-#include "ui/Document.h"
+#include "document/Document.h"
 #include "presentation/TapeReader.h"
 #include "support/KeyScript.h"
 #include "support/RandomKeys.h"
@@ -26,6 +26,10 @@
 
 namespace quorvane::ui {
 namespace {
+
+using document::Document;
+using document::FileQuestion;
+using document::SaveAnswer;
 
 using quorvane::testing::Child;
 using quorvane::testing::TestQuestions;
@@ -165,10 +169,10 @@ TEST_F(DocumentTest, UndoAndRedoShowTheFiveLinesAndSaveAndCopyWriteThem) {
 TEST_F(DocumentTest, ExportAsPdfSuggestsTheTapesName) {
     Answered a;
     a.Type("1+2");
-    a.W.Doc().ExportPdf(); // cancelled: the answer is empty
+    a.W.ExportPdf(); // cancelled: the answer is empty
     EXPECT_EQ(a.Ask.LastStart, "Untitled.pdf");
     ASSERT_TRUE(a.W.Doc().SaveFile(a.Path("roof.v2.quorvane")));
-    a.W.Doc().ExportPdf();
+    a.W.ExportPdf();
     EXPECT_EQ(a.Ask.LastStart, a.Path("roof.v2.pdf"));
 }
 

@@ -31,6 +31,8 @@
 namespace quorvane::ui {
 namespace {
 
+using document::FileQuestion;
+
 using quorvane::testing::Child;
 using quorvane::testing::TestQuestions;
 using FileTest = quorvane::testing::WidgetTest;
@@ -235,10 +237,11 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWholeAndTheTapeAsItWas) {
     const QString path = dir.filePath(QStringLiteral("kept.quorvane"));
     // Each case's writer stands in for the plain write; none is the plain write itself.
     document::TapeWriter writer;
-    MainWindow w({}, nullptr, [&writer](QIODevice& device, const QByteArray& bytes) {
-        return writer ? writer(device, bytes)
-                      : device.write(bytes) == static_cast<qint64>(bytes.size());
-    });
+    MainWindow w({}, nullptr,
+                 WithJournal([&writer](QIODevice& device, const QByteArray& bytes) {
+                     return writer ? writer(device, bytes)
+                                   : device.write(bytes) == static_cast<qint64>(bytes.size());
+                 }));
     w.show();
     Type(w, QStringLiteral("100+20"));
     ASSERT_TRUE(w.Doc().SaveFile(path));
@@ -498,7 +501,7 @@ TEST_F(FileTest, ExportAsPdfHoldsEveryTapeLineInOrder) {
     ModalWatch watch;
     QString message;
     watch.Expect(ClickButton(QStringLiteral("OK"), &message));
-    EXPECT_FALSE(w.Doc().ExportPdf(dir.filePath(QStringLiteral("gone/x.pdf"))));
+    EXPECT_FALSE(w.ExportPdf(dir.filePath(QStringLiteral("gone/x.pdf"))));
     EXPECT_TRUE(message.startsWith(QStringLiteral("Quorvane cannot write the PDF")));
 }
 

@@ -24,6 +24,8 @@
 namespace quorvane::ui {
 namespace {
 
+using document::Document;
+
 using quorvane::testing::Child;
 using quorvane::testing::KeysOf;
 using quorvane::testing::TestQuestions;
@@ -36,8 +38,8 @@ using quorvane::testing::ModalWatch;
 class CountingWindow : public MainWindow {
 public:
     CountingWindow() : MainWindow(QStringList{}) {
-        connect(&Doc(), &Document::Shown, this,
-                [this](const ShowParts& parts) { Refreshes += parts.Tape; });
+        connect(&Doc(), &Document::Changed, this,
+                [this](const document::DocumentChange& change) { Refreshes += change.Parts.Tape; });
     }
     int Refreshes = 0;
 };

@@ -1,4 +1,5 @@
-#include "ui/RecoveryJournal.h"
+#include "document/RecoveryJournal.h"
+#include "support/Journals.h"
 #include "ui/MessageBox.h"
 #include "presentation/TapeReader.h"
 #include "presentation/TapeRender.h"
@@ -28,6 +29,17 @@
 
 namespace quorvane::ui {
 namespace {
+
+using document::DefaultRecoveryFolder;
+using quorvane::testing::KeepTape;
+using document::JournalBytes;
+using document::JournalTape;
+using document::Orphan;
+using document::ReadJournal;
+using document::RecoverAnswer;
+using document::RecoveryJournal;
+using document::RecoveryQuestionText;
+using document::SetAsideText;
 
 using RecoveryJournalTest = quorvane::testing::WidgetTest;
 using quorvane::testing::ClickButton;
@@ -119,8 +131,8 @@ TEST_F(RecoveryJournalTest, TwoInstancesKeepTheirOwnJournals) {
     RecoveryJournal second(folder, {}, Quick);
     QSignalSpy firstWritten(first.get(), &RecoveryJournal::Written);
     QSignalSpy secondWritten(&second, &RecoveryJournal::Written);
-    first->Changed(Tape, QString(), true);
-    second.Changed("4\r\n*\r\n2", QStringLiteral("/home/est/b.quorvane"), true);
+    KeepTape(*first, Tape, QString(), true);
+    KeepTape(second, "4\r\n*\r\n2", QStringLiteral("/home/est/b.quorvane"), true);
     QUORVANE_ASSERT_EVENTUALLY(firstWritten.count() == 1 && secondWritten.count() == 1, 5000);
     ASSERT_NE(first->JournalPath(), second.JournalPath());
     EXPECT_EQ(TapeOf(ReadJournal(first->JournalPath())), Tape);
@@ -276,7 +288,7 @@ TEST_F(RecoveryJournalTest, AnUnwritableFolderCostsOneMessageAndNothingElse) {
         QSignalSpy failed(&journal, &RecoveryJournal::Failed);
         QSignalSpy written(&journal, &RecoveryJournal::Written);
         for (int round = 0; round < 3; ++round) {
-            journal.Changed(Tape, QString(), true);
+            KeepTape(journal, Tape, QString(), true);
             QTest::qWait(3 * int(Quick.count()));
             journal.WaitForIdle();
         }
@@ -308,12 +320,12 @@ TEST_F(RecoveryJournalTest, AWriteCutShortLeavesTheOldJournalWhole) {
         Quick);
     QSignalSpy written(journal.get(), &RecoveryJournal::Written);
     QSignalSpy failed(journal.get(), &RecoveryJournal::Failed);
-    journal->Changed(Tape, QStringLiteral("/home/est/house.quorvane"), true);
+    KeepTape(*journal, Tape, QStringLiteral("/home/est/house.quorvane"), true);
     QUORVANE_ASSERT_EVENTUALLY(written.count() == 1, 5000);
     const QByteArray before = ReadAll(journal->JournalPath());
 
     *halfway = true;
-    journal->Changed(Tape + "\r\n*\r\n3", QStringLiteral("/home/est/house.quorvane"), true);
+    KeepTape(*journal, Tape + "\r\n*\r\n3", QStringLiteral("/home/est/house.quorvane"), true);
     QUORVANE_ASSERT_EVENTUALLY(failed.count() == 1, 5000);
     EXPECT_EQ(written.count(), 1);
     EXPECT_EQ(ReadAll(journal->JournalPath()), before);
@@ -333,7 +345,7 @@ TEST_F(RecoveryJournalTest, ABurstOfChangesIsWrittenOnceASecondAfterTheFirst) {
     QElapsedTimer sinceFirst;
     sinceFirst.start();
     for (int i = 1; i <= 5; ++i) {
-        journal.Changed(std::to_string(i), QString(), true);
+        KeepTape(journal, std::to_string(i), QString(), true);
         QTest::qWait(150);
     }
     EXPECT_EQ(*counter.Count, 0); // 750 ms of changes, the first not yet a second old
@@ -363,7 +375,7 @@ TEST_F(RecoveryJournalTest, SteadyTypingIsJournaledEverySecond) {
     QObject::connect(&journal, &RecoveryJournal::Written, &journal,
                      [&] { writes.push_back(clock.elapsed()); });
     for (int i = 1; i <= 20; ++i) {
-        journal.Changed(std::to_string(i), QString(), true);
+        KeepTape(journal, std::to_string(i), QString(), true);
         QTest::qWait(180);
     }
     journal.WaitForIdle();
@@ -419,15 +431,15 @@ TEST_F(RecoveryJournalTest, ATapeThatNeedsNoJournalDeletesIt) {
     CountingWriter counter;
     RecoveryJournal journal(dir.path(), counter.Writer(), Quick);
     QSignalSpy written(&journal, &RecoveryJournal::Written);
-    journal.Changed(Tape, QStringLiteral("/home/est/a.quorvane"), true);
+    KeepTape(journal, Tape, QStringLiteral("/home/est/a.quorvane"), true);
     QUORVANE_ASSERT_EVENTUALLY(written.count() == 1, 5000);
     ASSERT_TRUE(QFile::exists(journal.JournalPath()));
     // Undone back to what is saved.
-    journal.Changed("12", QStringLiteral("/home/est/a.quorvane"), false);
+    KeepTape(journal, "12", QStringLiteral("/home/est/a.quorvane"), false);
     QUORVANE_ASSERT_EVENTUALLY(!QFile::exists(journal.JournalPath()), 5000);
     // A change taken back before its write is never written.
-    journal.Changed(Tape, QString(), true);
-    journal.Changed("0", QString(), false);
+    KeepTape(journal, Tape, QString(), true);
+    KeepTape(journal, "0", QString(), false);
     QTest::qWait(5 * int(Quick.count()));
     journal.WaitForIdle();
     EXPECT_EQ(*counter.Count, 1);
@@ -439,9 +451,9 @@ TEST_F(RecoveryJournalTest, ClearDeletesTheJournalAndDropsAChangeNotYetWritten) 
     CountingWriter counter;
     auto journal = std::make_unique<RecoveryJournal>(dir.path(), counter.Writer(), Quick);
     QSignalSpy written(journal.get(), &RecoveryJournal::Written);
-    journal->Changed(Tape, QString(), true);
+    KeepTape(*journal, Tape, QString(), true);
     QUORVANE_ASSERT_EVENTUALLY(written.count() == 1, 5000);
-    journal->Changed(Tape + "\r\n+\r\n1", QString(), true);
+    KeepTape(*journal, Tape + "\r\n+\r\n1", QString(), true);
     journal->Clear();
     journal.reset(); // a normal close: the window clears, then goes
     EXPECT_EQ(*counter.Count, 1);
@@ -455,7 +467,7 @@ TEST_F(RecoveryJournalTest, GoingWithoutClearKeepsTheLastChange) {
     QString path;
     {
         RecoveryJournal journal(dir.path(), counter.Writer(), std::chrono::hours(1));
-        journal.Changed(Tape, QStringLiteral("/home/est/a.quorvane"), true);
+        KeepTape(journal, Tape, QStringLiteral("/home/est/a.quorvane"), true);
         path = journal.JournalPath();
         EXPECT_FALSE(QFile::exists(path));
     }
@@ -475,7 +487,7 @@ TEST_F(RecoveryJournalTest, TheFolderIsMadeWithMode0700) {
     for (const QString& folder : {made, kept}) {
         RecoveryJournal journal(folder, {}, Quick);
         QSignalSpy written(&journal, &RecoveryJournal::Written);
-        journal.Changed(Tape, QString(), true);
+        KeepTape(journal, Tape, QString(), true);
         QUORVANE_ASSERT_EVENTUALLY(written.count() == 1, 5000);
         EXPECT_EQ(ModeOf(folder), 0700) << folder.toStdString();
     }
@@ -514,7 +526,7 @@ TEST_F(RecoveryJournalTest, AFolderOthersCouldWriteInIsNeverUsed) {
         RecoveryJournal mine(folder, {}, Quick);
         QSignalSpy failed(&mine, &RecoveryJournal::Failed);
         QSignalSpy kept(&mine, &RecoveryJournal::KeptChanged);
-        mine.Changed(Tape, QString(), true);
+        KeepTape(mine, Tape, QString(), true);
         QUORVANE_ASSERT_EVENTUALLY(failed.count() == 1, 5000);
         EXPECT_EQ(failed.at(0).at(0).toString(),
                   QStringLiteral("No recovery journal can be kept in %1: %2.")
@@ -532,7 +544,7 @@ TEST_F(RecoveryJournalTest, JournalsAreMadePrivateAndOnlyPrivateOnesAreOffered) 
     {
         RecoveryJournal mine(dir.path(), {}, Quick);
         QSignalSpy written(&mine, &RecoveryJournal::Written);
-        mine.Changed(Tape, QString(), true);
+        KeepTape(mine, Tape, QString(), true);
         QUORVANE_ASSERT_EVENTUALLY(written.count() == 1, 5000);
         EXPECT_EQ(ModeOf(mine.JournalPath()), 0600);
     }
@@ -572,7 +584,7 @@ TEST_F(RecoveryJournalTest, NothingIsMadeUntilATapeNeedsAJournal) {
     const QString folder = dir.filePath(QStringLiteral("recovery"));
     {
         RecoveryJournal journal(folder, {}, Quick);
-        journal.Changed("0", QString(), false);
+        KeepTape(journal, "0", QString(), false);
         journal.Clear();
         QTest::qWait(3 * int(Quick.count()));
         journal.WaitForIdle();

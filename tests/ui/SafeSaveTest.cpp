@@ -6,7 +6,7 @@
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/MainWindow.h"
-#include "ui/RecoveryJournal.h"
+#include "document/RecoveryJournal.h"
 #include "ui/StatusLine.h"
 #include "ui/TapeBox.h"
 
@@ -21,6 +21,11 @@
 
 namespace quorvane::ui {
 namespace {
+
+using document::DefaultRecoveryFolder;
+using document::FileQuestion;
+using document::OverwriteAnswer;
+using document::SaveAnswer;
 
 using quorvane::testing::Child;
 using quorvane::testing::FileSizeLimit;
@@ -113,7 +118,7 @@ TEST_F(SafeSaveTest, APdfTheDiskRefusesIsToldAndTheOldOneStays) {
     {
         FileSizeLimit full(64);
         ASSERT_TRUE(full.Ok());
-        EXPECT_FALSE(rig.W.Doc().ExportPdf(pdf));
+        EXPECT_FALSE(rig.W.ExportPdf(pdf));
     }
     EXPECT_EQ(rig.Told, QStringList{QStringLiteral("Quorvane cannot write the PDF \"%1\": File too "
                                                    "large.")

@@ -8,22 +8,23 @@
 #include "engine/Pasted.h"
 #include "engine/RangeArithmetic.h"
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace quorvane {
 
-// The calculator's state and every change to it. The state is the engine's own: it changes
-// only through the operations below, each of which then asks the view to show what changed;
-// nothing is rendered here.
 // Whether the entry at `index` is one the user typed (a number or a sign other than "="), which
 // Correct can replace; "=" and solutions are results.
 bool IsCorrectable(const CalcState& state, std::size_t index);
 
+// The calculator's state and every change to it. The state is the engine's own: it changes
+// only through the operations below, each of which then asks the view to show what changed;
+// nothing is rendered here.
 class CalcEngine {
 public:
-    explicit CalcEngine(CalcView& view, std::size_t historyBudget = History::DefaultBudget);
+    // `document`: the one the first state belongs to.
+    explicit CalcEngine(CalcView& view, std::size_t historyBudget = History::DefaultBudget,
+                        DocumentHandle document = {});
     CalcEngine(const CalcEngine&) = delete;
     CalcEngine& operator=(const CalcEngine&) = delete;
 
@@ -54,14 +55,14 @@ public:
     bool Undo();
     bool Redo();
 
-    // The document the state belongs to. The engine does not read it: its owner numbers its
-    // documents (a file opened, a new tape), and undo and redo carry the number along with the
-    // tape, so that a tape brought back belongs to the document it belonged to.
-    std::uint64_t Document() const { return document_; }
+    // The document the state belongs to (none at first). The engine does not read it: its
+    // owner makes one for each document (a file opened, a new tape), and undo and redo carry
+    // it along with the tape, so that a tape brought back belongs to the document it did.
+    const DocumentHandle& Document() const { return document_; }
     // As Paste of a whole tape, or as Press of C, and the state then belongs to `document`:
     // one step, which undo takes back with its document. False when the paste was refused.
-    bool PasteAsDocument(PasteContent content, std::uint64_t document);
-    void PressAsDocument(Key key, std::uint64_t document);
+    bool PasteAsDocument(PasteContent content, DocumentHandle document);
+    void PressAsDocument(Key key, DocumentHandle document);
 
 private:
     CalcEntry& Current() { return state_.Entries[static_cast<std::size_t>(state_.CurrentIndex)]; }
@@ -145,9 +146,9 @@ private:
     std::optional<HistoryStep> pending_;
     // The tape on the screen ends with a fresh solution shown as such.
     bool shownFresh_ = false;
-    std::uint64_t document_ = 0;
+    DocumentHandle document_;
     // The document the open step hands the state to when it ends.
-    std::optional<std::uint64_t> nextDocument_;
+    std::optional<DocumentHandle> nextDocument_;
 };
 
 } // namespace quorvane

@@ -3,12 +3,21 @@
 #include "engine/CalcState.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <deque>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace quorvane {
+
+// What the engine's owner knows of the document a state belongs to (its file, say). The engine
+// never looks inside: it carries the handle along with each state, so that undo and redo give
+// a tape back to the document it belonged to, and what no state holds any more goes by itself.
+class DocumentTag {
+public:
+    virtual ~DocumentTag() = default;
+};
+using DocumentHandle = std::shared_ptr<DocumentTag>;
 
 // What one key (or one paste) changed, in the form that is not in force now: undoing the step
 // and redoing it are the same exchange. Keys change the tape only from the current entry on,
@@ -27,8 +36,8 @@ struct HistoryStep {
     // The other side's last entry was on the screen as a fresh solution (a range in its five
     // lines): undo and redo bring the tape back as it was shown, not only as it was.
     bool ShownFresh = false;
-    // The document the other side belongs to, as the engine's owner numbers documents.
-    std::uint64_t Document = 0;
+    // The document the other side belongs to.
+    DocumentHandle Document;
     // What the budget counts for the step: the larger of its two sides, so that exchanging
     // them on undo and redo never changes the total.
     std::size_t Bytes = 0;
@@ -60,12 +69,6 @@ public:
     std::size_t UndoSteps() const { return done_; }
     // How many of the oldest steps were dropped for the budget so far.
     std::size_t Dropped() const { return dropped_; }
-    // Calls `f` with the document of every state the steps can bring back.
-    template <class F> void ForEachDocument(F&& f) const {
-        for (const HistoryStep& step : steps_)
-            f(step.Document);
-    }
-
     // What one side of a step holds, strings included, counted from its contents alone so
     // that the same state always counts the same, wherever its buffers happen to be.
     static std::size_t SideBytes(std::span<const CalcEntry> tail, const CalcEntry& memory);

@@ -31,31 +31,10 @@ void AppendEntryText(std::string& out, const CalcEntry& entry, int index);
 // The current entry as a screen reader says it: its text on the tape, the five lines of a fresh
 // range solution joined by commas into one sentence.
 std::string SpokenEntry(const std::vector<CalcEntry>& entries);
+// An entry's text on the tape as one sentence: its lines joined by commas.
+std::string SpokenForm(std::string text);
 
 // The whole tape, one entry a line, lines separated by CR LF, no break at the end.
 std::string BuildDisplayText(const std::vector<CalcEntry>& entries);
-
-// Keeps the display text of a tape and rebuilds only from the first entry that may have
-// changed: the keys change the tape only at its end, and a 32,768-entry tape must still
-// answer a key within a frame. The text is always what BuildDisplayText gives.
-class TapeText {
-public:
-    // Renders the tape anew from entry `from` on; earlier entries must be unchanged since the
-    // last call. With `only`, of the entries from `from` on only those (ascending) and the last
-    // one changed, and the tape's length did not: the text of every other entry is kept as it
-    // was, without rendering it again.
-    void Update(const std::vector<CalcEntry>& entries, std::size_t from,
-                const std::vector<std::size_t>* only = nullptr);
-    const std::string& Text() const { return text_; }
-    // The entry whose text holds line `line` (counted from 0), or the last entry past the end.
-    std::size_t EntryOfLine(std::size_t line) const;
-
-private:
-    void UpdateOnly(const std::vector<CalcEntry>& entries, std::size_t from,
-                    const std::vector<std::size_t>& only);
-
-    std::string text_;
-    std::vector<std::size_t> ends_; // end offset in text_ of each entry's text
-};
 
 } // namespace quorvane

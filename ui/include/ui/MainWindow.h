@@ -1,10 +1,10 @@
 #pragma once
 
+#include "document/Document.h"
+#include "document/Questions.h"
+#include "document/SafeWrite.h"
 #include "engine/Key.h"
-#include "ui/Document.h"
 #include "ui/HelpSystem.h"
-#include "ui/Questions.h"
-#include "document/TapeFile.h"
 
 #include <QWidget>
 
@@ -21,8 +21,10 @@ class QMenuBar;
 namespace quorvane::ui {
 
 class BreakdownWindow;
-class RecoveryJournal;
 class StatusLine;
+
+// The document's options with the crash journal in its usual folder.
+document::Document::Options WithJournal(document::TapeWriter writer = {});
 class TapeBox;
 
 // frmMain: the tape box, the memory indicator, the keypad of 29 flat keys, the status line and
@@ -32,14 +34,15 @@ class TapeBox;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // `questions` answers what the estimate asks (dialogs over this window when null); `writer`
-    // stands in for the plain write of a save.
-    explicit MainWindow(QStringList helpFolders, Questions* questions = nullptr,
-                        document::TapeWriter writer = {}, QWidget* parent = nullptr);
+    // `questions` answers what the estimate asks (dialogs over this window when null);
+    // `options` say where the crash journal is kept and may stand in for the plain write.
+    explicit MainWindow(QStringList helpFolders, document::Questions* questions = nullptr,
+                        document::Document::Options options = WithJournal(),
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Document& Doc() { return *document_; }
-    const Document& Doc() const { return *document_; }
+    document::Document& Doc() { return *document_; }
+    const document::Document& Doc() const { return *document_; }
     HelpSystem& Help() { return help_; }
     // The Range Breakdown window once it has been opened.
     BreakdownWindow* Breakdown() const { return breakdown_; }
@@ -54,13 +57,15 @@ public:
     // Correct Entry for a line of the tape; for a result's line, the status line says why not.
     void CorrectLine(int line);
     void Print();
+    // The printout as a PDF: asks for the file, suggesting the tape's name.
+    void ExportPdf();
+    bool ExportPdf(const QString& path);
     void ShowTopics();
     void ShowGettingStarted();
     // Opens the Range Breakdown window, or brings it up, leaving the keyboard here.
     void ShowBreakdown();
-    // Offers the tapes of instances that ended without closing, newest first, one question
-    // each; the first one recovered ends the round, the rest wait for the next start.
-    void OfferRecovery();
+    // Offers the tapes of instances that ended without closing (the document asks).
+    void OfferRecovery() { document_->OfferRecovery(); }
 
 Q_SIGNALS:
     // "A&bout" was chosen; the application shell shows its window.
@@ -82,9 +87,9 @@ private:
     void BuildKeypad(QWidget* client);
     bool HandleCharacter(const QKeyEvent& event);
     // The views of the document after it changed.
-    void ShowDocument(const ShowParts& parts);
+    void ShowDocument(const document::DocumentChange& change);
+    void ShowMemory();
     void ShowFileState();
-    void KeepJournal();
     // A sentence in the status line, which a screen reader hears, until the next status.
     void Say(const QString& sentence);
     static QSize DesignClientSize();
@@ -92,14 +97,12 @@ private:
     void LayOutClient();
     void FitStatusLine();
     // After the tape changed: has a screen reader say the new current entry.
-    void SpeakCurrentEntry(const ShowParts& parts);
+    void SpeakCurrentEntry(const document::DocumentChange& change);
     void ApplyIndicatorPalette();
 
-    std::unique_ptr<Questions> ownQuestions_;
-    Questions* questions_ = nullptr;
-    std::unique_ptr<Document> document_;
-    // The tape as a crash would lose it, kept until a normal close.
-    RecoveryJournal* journal_ = nullptr;
+    std::unique_ptr<document::Questions> ownQuestions_;
+    document::Questions* questions_ = nullptr;
+    std::unique_ptr<document::Document> document_;
     HelpSystem help_;
     QWidget* client_ = nullptr;
     // Each control of the client where the design puts it at the design's size.

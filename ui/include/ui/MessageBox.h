@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/Questions.h"
+
 #include <QString>
 
 class QWidget;
@@ -13,18 +15,13 @@ void ShowMessageBox(QWidget* owner, const QString& text);
 bool AskYesNo(QWidget* owner, const QString& text);
 
 // The same box with Save (the default), Discard and Cancel.
-enum class SaveAnswer { Save, Discard, Cancel };
-SaveAnswer AskSaveDiscardCancel(QWidget* owner, const QString& text);
+document::SaveAnswer AskSaveDiscardCancel(QWidget* owner, const QString& text);
 
-// "FILE has changed on disk since it was opened. Overwrite it?": Overwrite, Save As… or Cancel
-// (the default, and what closing the box answers).
-enum class OverwriteAnswer { Overwrite, SaveAs, Cancel };
-OverwriteAnswer AskOverwrite(QWidget* owner, const QString& text);
+// The same box with Overwrite, Save As… and Cancel (the default, and what closing it answers).
+document::OverwriteAnswer AskOverwrite(QWidget* owner, const QString& text);
 
-// The recovery question, with Recover (the default) and Discard. Only Discard discards: a box
-// closed without an answer keeps the tape.
-enum class RecoverAnswer { Recover, Discard };
-RecoverAnswer AskRecover(QWidget* owner, const QString& text);
+// The same box with Recover (the default) and Discard; closed without an answer, Recover.
+document::RecoverAnswer AskRecover(QWidget* owner, const QString& text);
 
 // Where to save: the file dialog in save mode, opening at `start`, showing `filter`, adding
 // `suffix` to a name given without one. Empty when cancelled.

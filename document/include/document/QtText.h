@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace quorvane::ui {
+namespace quorvane {
 
 // The layers below speak UTF-8; Qt speaks QString.
 inline QString ToQt(std::string_view text) {
@@ -17,4 +17,4 @@ inline QString Quoted(const QString& path) {
     return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
 }
 
-} // namespace quorvane::ui
+} // namespace quorvane

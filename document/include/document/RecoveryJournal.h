@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QTimeZone>
 #include <QTimer>
 
@@ -18,7 +19,7 @@
 
 class QLockFile;
 
-namespace quorvane::ui {
+namespace quorvane::document {
 
 // The folder of the recovery journals: $XDG_STATE_HOME/quorvane/recovery, where an unset or
 // relative XDG_STATE_HOME stands for ~/.local/state.
@@ -63,7 +64,7 @@ public:
     static constexpr std::chrono::milliseconds DefaultDelay{1000};
 
     // `writer` stands in for the plain write in tests; it runs on the journal's own thread.
-    explicit RecoveryJournal(QString folder = DefaultRecoveryFolder(), document::TapeWriter writer = {},
+    explicit RecoveryJournal(QString folder = DefaultRecoveryFolder(), TapeWriter writer = {},
                              std::chrono::milliseconds delay = DefaultDelay,
                              QObject* parent = nullptr);
     ~RecoveryJournal() override; // finishes the writes; keeps the journal
@@ -73,11 +74,10 @@ public:
 
     // After every change of the tape. `needsJournal`: the tape differs from what is saved, or
     // is untitled and not empty. Then the journal is written `delay` after the first change
-    // not yet written, however the changes go on; otherwise it is deleted. Costs the interface thread a timer's restart.
-    void Changed(std::string tapeText, QString filePath, bool needsJournal);
-    // The same, with the tape and its file read from `source` only when the journal is
-    // written: a key then costs the interface thread a timer's restart, not a copy of the
-    // tape. The source must live until the write, or until TakeSource.
+    // not yet written, however the changes go on; otherwise it is deleted. The tape and its
+    // file are read from `source` only when the journal is written, so a key costs the
+    // interface thread a look at a timer, not a copy of the tape. The source must live until
+    // the write, or until TakeSource.
     using TapeSource = std::function<JournalTape()>;
     void Changed(TapeSource source, bool needsJournal);
     // Reads a source not yet read, before what it reads from goes.
@@ -120,15 +120,19 @@ Q_SIGNALS:
     void Written();
 
 private:
-    struct Shared;
+    class Worker;
     void Fire();
     void Post(bool write);
-    void ReportFailure(const QString& sentence);
+    // `failure`: why the journal could not be kept.
+    void ReportFailure(const QString& failure);
     void ReportWritten();
     void StartTimer();
 
     QString folder_;
-    std::unique_ptr<Shared> shared_;
+    QString journalPath_;
+    // The journal's own thread, and the worker that writes there.
+    QThread thread_;
+    Worker* worker_;
     QTimer timer_;
     JournalTape pending_;
     TapeSource source_; // where pending_ is read from when it is written
@@ -144,4 +148,4 @@ QString RecoveryQuestionText(const Orphan& orphan,
 // The one message for a journal that could not be read and was set aside.
 QString SetAsideText(const Orphan& orphan);
 
-} // namespace quorvane::ui
+} // namespace quorvane::document

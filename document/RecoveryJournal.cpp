@@ -1,4 +1,4 @@
-#include "ui/RecoveryJournal.h"
+#include "document/RecoveryJournal.h"
 
 #include "document/FileName.h"
 #include "document/SafeWrite.h"
@@ -14,16 +14,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
-namespace quorvane::ui {
+namespace quorvane::document {
 namespace {
 
 constexpr const char* FirstLine = "Quorvane recovery 1";
@@ -41,13 +38,13 @@ QString ErrnoText(int error) {
 
 // A path may hold any byte but NUL; CR and LF would end the header's line.
 QByteArray EscapedPath(const QString& path) {
-    QByteArray bytes = document::FilePathBytes(path);
+    QByteArray bytes = FilePathBytes(path);
     bytes.replace("%", "%25").replace("\r", "%0D").replace("\n", "%0A");
     return bytes;
 }
 
 QString UnescapedPath(QByteArrayView escaped) {
-    return document::FilePathFromBytes(QByteArray::fromPercentEncoding(escaped.toByteArray()));
+    return FilePathFromBytes(QByteArray::fromPercentEncoding(escaped.toByteArray()));
 }
 
 // Why a journal folder that is there already cannot be trusted, or an empty text. It must be
@@ -55,7 +52,7 @@ QString UnescapedPath(QByteArrayView escaped) {
 // say) is closed now: nobody else can have put anything in it.
 QString CheckPrivateFolder(const QString& folder) {
     struct stat st {};
-    const QByteArray path = document::FilePathBytes(folder);
+    const QByteArray path = FilePathBytes(folder);
     if (::stat(path.constData(), &st) != 0)
         return ErrnoText(errno);
     if (!S_ISDIR(st.st_mode))
@@ -72,7 +69,7 @@ QString CheckPrivateFolder(const QString& folder) {
 // A journal another user could have written is never read, let alone offered.
 bool TrustedJournal(const QString& path) {
     struct stat st {};
-    return ::lstat(document::FilePathBytes(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+    return ::lstat(FilePathBytes(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
            st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
 }
 
@@ -91,7 +88,7 @@ QString MakePrivateFolder(const QString& folder) {
     if (QFileInfo::exists(path) && !QFileInfo(path).isDir())
         return QStringLiteral("%1 is a file, not a folder").arg(QDir::toNativeSeparators(path));
     for (const QString& m : missing) {
-        if (::mkdir(document::FilePathBytes(m).constData(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(FilePathBytes(m).constData(), 0700) != 0 && errno != EEXIST)
             return ErrnoText(errno);
     }
     return CheckPrivateFolder(folder);
@@ -228,7 +225,7 @@ Orphan ReadJournal(const QString& path) {
         tooLarge();
         return read;
     }
-    document::TapeFileContent content = document::ReadTapeText(tape); // as Open reads a file
+    TapeFileContent content = ReadTapeText(tape); // as Open reads a file
     read.Content = std::move(content.Content);
     read.Reason = std::move(content.Reason);
     if (!read.Readable())
@@ -236,27 +233,14 @@ Orphan ReadJournal(const QString& path) {
     return read;
 }
 
-// What the interface thread and the journal's own thread share. Only the latest operation
-// waits: a write replaces a write or a removal not yet begun, and a removal a write.
-struct RecoveryJournal::Shared {
-    enum class Op { None, Write, Remove };
-
+// What the journal's own thread works with. It lives on that thread, and only work handed to
+// it there touches it: each write or removal, and Adopt, run there one after another.
+class RecoveryJournal::Worker : public QObject {
+public:
     QString Folder;
     QString Name;
-    document::TapeWriter Writer;
-    RecoveryJournal* Owner = nullptr; // outlives the thread: its destructor joins it
-
-    std::mutex Mutex;
-    std::condition_variable Wake;
-    std::condition_variable Idle;
-    Op Next = Op::None;
-    JournalTape Tape;
-    bool Busy = false;
-    bool Stop = false;
-    std::thread Thread; // started at the first operation, joined by the destructor
-
-    // Taken at the first write, and held until the instance ends. Touched only by the thread,
-    // or by the interface thread while the thread is idle.
+    TapeWriter Writer;
+    // Taken at the first write, and held until the instance ends.
     std::shared_ptr<QLockFile> Lock;
 
     QString Journal() const { return Folder + QLatin1Char('/') + Name + JournalSuffix; }
@@ -278,8 +262,7 @@ struct RecoveryJournal::Shared {
     QString Write(const JournalTape& tape) {
         QString failure = Prepare();
         if (failure.isEmpty())
-            failure = document::WriteFileAtomically(Journal(), JournalBytes(tape),
-                                                    {mode_t(0600), Writer});
+            failure = WriteFileAtomically(Journal(), JournalBytes(tape), {mode_t(0600), Writer});
         return failure;
     }
 
@@ -290,44 +273,24 @@ struct RecoveryJournal::Shared {
         return {};
     }
 
-    void Run() {
-        std::unique_lock guard(Mutex);
-        for (;;) {
-            Wake.wait(guard, [&] { return Stop || Next != Op::None; });
-            if (Next == Op::None)
-                return; // stopped, with nothing left to do
-            const Op op = std::exchange(Next, Op::None);
-            const JournalTape tape = std::exchange(Tape, JournalTape{});
-            Busy = true;
-            guard.unlock();
-            const QString failure = op == Op::Write ? Write(tape) : Remove();
-            RecoveryJournal* owner = Owner;
-            if (!failure.isEmpty()) {
-                const QString sentence =
-                    QStringLiteral("No recovery journal can be kept in %1: %2.")
-                        .arg(QDir::toNativeSeparators(Folder), failure);
-                QMetaObject::invokeMethod(
-                    owner, [owner, sentence] { owner->ReportFailure(sentence); },
-                    Qt::QueuedConnection);
-            } else if (op == Op::Write) {
-                QMetaObject::invokeMethod(
-                    owner, [owner] { owner->ReportWritten(); }, Qt::QueuedConnection);
-            }
-            guard.lock();
-            Busy = false;
-            if (Next == Op::None)
-                Idle.notify_all();
-        }
+    QString MoveHere(const QString& orphan) {
+        QString failure = Prepare();
+        if (failure.isEmpty() && ::rename(FilePathBytes(orphan).constData(),
+                                          FilePathBytes(Journal()).constData()) != 0)
+            failure = ErrnoText(errno);
+        return failure;
     }
 };
 
-RecoveryJournal::RecoveryJournal(QString folder, document::TapeWriter writer, std::chrono::milliseconds delay,
+RecoveryJournal::RecoveryJournal(QString folder, TapeWriter writer, std::chrono::milliseconds delay,
                                  QObject* parent)
-    : QObject(parent), folder_(std::move(folder)), shared_(std::make_unique<Shared>()) {
-    shared_->Folder = folder_;
-    shared_->Name = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    shared_->Writer = std::move(writer);
-    shared_->Owner = this;
+    : QObject(parent), folder_(std::move(folder)), worker_(new Worker) {
+    worker_->Folder = folder_;
+    worker_->Name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    worker_->Writer = std::move(writer);
+    journalPath_ = worker_->Journal();
+    worker_->moveToThread(&thread_);
+    thread_.start();
     timer_.setSingleShot(true);
     timer_.setInterval(delay);
     connect(&timer_, &QTimer::timeout, this, &RecoveryJournal::Fire);
@@ -340,30 +303,16 @@ RecoveryJournal::~RecoveryJournal() {
         TakeSource();
         Post(true);
     }
-    {
-        std::lock_guard guard(shared_->Mutex);
-        shared_->Stop = true;
-    }
-    shared_->Wake.notify_one();
-    if (shared_->Thread.joinable())
-        shared_->Thread.join(); // after the last operation
-    shared_->Lock.reset();      // the instance is gone: its journal, if any, is now an orphan
+    WaitForIdle();
+    // The instance is gone: its journal, if any, is now an orphan.
+    QMetaObject::invokeMethod(
+        worker_, [worker = worker_] { delete worker; }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
 }
 
 QString RecoveryJournal::JournalPath() const {
-    return shared_->Journal();
-}
-
-void RecoveryJournal::Changed(std::string tapeText, QString filePath, bool needsJournal) {
-    if (!needsJournal) {
-        Clear();
-        return;
-    }
-    source_ = {};
-    pending_.Text = std::move(tapeText);
-    pending_.File = std::move(filePath);
-    pending_.Time = QDateTime::currentDateTimeUtc();
-    StartTimer();
+    return journalPath_;
 }
 
 void RecoveryJournal::StartTimer() {
@@ -407,33 +356,40 @@ void RecoveryJournal::Fire() {
 
 void RecoveryJournal::Post(bool write) {
     journalMayExist_ = write;
-    {
-        std::lock_guard guard(shared_->Mutex);
-        shared_->Next = write ? Shared::Op::Write : Shared::Op::Remove;
-        shared_->Tape = write ? std::exchange(pending_, JournalTape{}) : JournalTape{};
-        if (!shared_->Thread.joinable())
-            shared_->Thread = std::thread([shared = shared_.get()] { shared->Run(); });
-    }
+    JournalTape tape = write ? std::exchange(pending_, JournalTape{}) : JournalTape{};
     pending_ = {};
-    shared_->Wake.notify_one();
+    QMetaObject::invokeMethod(
+        worker_,
+        [this, worker = worker_, write, tape = std::move(tape)] {
+            const QString failure = write ? worker->Write(tape) : worker->Remove();
+            // Back on the interface thread, where this object lives.
+            QMetaObject::invokeMethod(
+                this,
+                [this, write, failure] {
+                    if (!failure.isEmpty())
+                        ReportFailure(failure);
+                    else if (write)
+                        ReportWritten();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void RecoveryJournal::WaitForIdle() {
-    std::unique_lock guard(shared_->Mutex);
-    shared_->Idle.wait(guard, [&] { return shared_->Next == Shared::Op::None && !shared_->Busy; });
+    // Every operation handed over before this one is done once it has run.
+    QMetaObject::invokeMethod(worker_, [] {}, Qt::BlockingQueuedConnection);
 }
 
 bool RecoveryJournal::Adopt(Orphan& orphan) {
     if (!orphan.Readable() || !orphan.Claim)
         return false;
-    WaitForIdle();
-    QString failure = shared_->Prepare();
-    if (failure.isEmpty() && ::rename(document::FilePathBytes(orphan.Path).constData(),
-                                      document::FilePathBytes(JournalPath()).constData()) != 0)
-        failure = ErrnoText(errno);
+    QString failure;
+    QMetaObject::invokeMethod(
+        worker_, [&failure, worker = worker_, path = orphan.Path] { failure = worker->MoveHere(path); },
+        Qt::BlockingQueuedConnection);
     if (!failure.isEmpty()) {
-        ReportFailure(QStringLiteral("No recovery journal can be kept in %1: %2.")
-                          .arg(QDir::toNativeSeparators(folder_), failure));
+        ReportFailure(failure);
         return false;
     }
     journalMayExist_ = true;
@@ -442,10 +398,11 @@ bool RecoveryJournal::Adopt(Orphan& orphan) {
     return true;
 }
 
-void RecoveryJournal::ReportFailure(const QString& sentence) {
+void RecoveryJournal::ReportFailure(const QString& failure) {
     if (std::exchange(failed_, true))
         return;
-    Q_EMIT Failed(sentence);
+    Q_EMIT Failed(QStringLiteral("No recovery journal can be kept in %1: %2.")
+                      .arg(QDir::toNativeSeparators(folder_), failure));
     Q_EMIT KeptChanged(false);
 }
 
@@ -522,7 +479,7 @@ QString RecoveryQuestionText(const Orphan& orphan, const QTimeZone& zone) {
     if (!orphan.File.isEmpty()) {
         text += QStringLiteral("\r\nFile: %1").arg(QDir::toNativeSeparators(orphan.File));
         struct stat st {};
-        if (::stat(document::FilePathBytes(orphan.File).constData(), &st) == 0 &&
+        if (::stat(FilePathBytes(orphan.File).constData(), &st) == 0 &&
             QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
                                                     st.st_mtim.tv_nsec / 1000000,
                                                 Qt::UTC) > orphan.Time)
@@ -537,4 +494,4 @@ QString SetAsideText(const Orphan& orphan) {
         .arg(orphan.Reason, QDir::toNativeSeparators(orphan.Path));
 }
 
-} // namespace quorvane::ui
+} // namespace quorvane::document
