@@ -56,7 +56,7 @@ inline constexpr std::string_view BreakdownColumns[] = {"Item",       "Tape line
 std::string ItemCell(const CalculationCopy& calc, Bounds solution, const ItemFigures& item,
                      BreakdownColumn column);
 
-// A bar's label: the item as its row names it, with its tape line: "line 4: Possibly +".
+// A bar's label: the item as its row names it, with its tape line: "line 4: Possibly + 2,000".
 std::string ItemLabel(const CalculationCopy& calc, int entry);
 
 // How much narrower the solution is with the item certain, as the tape writes a number: the
@@ -84,6 +84,10 @@ std::vector<ItemRow> BreakdownRows(const std::vector<CalcEntry>& entries,
 
 // The table as text: a header and one row an item, cells separated by tabs, lines by CR LF.
 std::string BreakdownTableText(const std::vector<ItemRow>& rows);
+
+// What Copy writes: a heading naming the calculation broken down ("Range Breakdown: Between 3
+// and 5 * ... = Between 2,100 and 6,500"), then the table as text.
+std::string BreakdownCopyText(const CalculationCopy& calc, const std::vector<ItemRow>& rows);
 
 // What a screen reader hears as the window opens: "Range Breakdown: 3 items; widest Possibly
 // +, gain 2,000, 45.5%". `widest` is the first row, if any; `found` whether there is a range
