@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -91,6 +92,8 @@ BreakdownWindow::BreakdownWindow(QWidget* owner, std::function<QString()> tapeFi
     tblItems->horizontalHeader()->setResizeContentsPrecision(100);
     tblItems->verticalHeader()->setVisible(false);
     tblItems->setTextElideMode(Qt::ElideMiddle);
+    // A few rows take no more height than they need; the window opens no taller.
+    tblItems->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     tblItems->installEventFilter(this);
     model_ = new BreakdownModel(this);
     tblItems->setModel(model_);
@@ -331,13 +334,19 @@ bool BreakdownWindow::Present() {
         PlaceBeside(parentWidget());
     show();
     raise();
+    // A window manager may stack a window that opens without the keyboard under the active one:
+    // where it opens partly over the calculator, it comes up again once it is on the screen.
+    if (QWindow* window = windowHandle()) {
+        raiseWhenExposed_ = true;
+        window->installEventFilter(this);
+    }
     return true;
 }
 
 void BreakdownWindow::PlaceBeside(const QWidget* owner) {
     // Beside the owner on its screen where its content fits there, to the right when it can.
-    // Where neither side has the room, a window of its own readable size over the side of the
-    // screen with more room, partly over the owner. Never narrower than its content's least.
+    // Where neither side has the room, at the edge of the side of the screen with more room,
+    // over the owner. Never narrower than its content's least.
     const QRect area = owner->screen()->availableGeometry();
     const QRect main = owner->frameGeometry();
     const QRect inner = owner->geometry();
@@ -348,7 +357,6 @@ void BreakdownWindow::PlaceBeside(const QWidget* owner) {
     const int roomRight = area.right() - main.right() - Gap - frameWidth;
     const int roomLeft = main.left() - area.left() - Gap - frameWidth;
     const int narrowest = std::min(minimumSizeHint().width(), area.width() - frameWidth);
-    const int h = std::min(DefaultHeight, area.height() - frameHeight);
     int w = 0;
     int x = 0;
     if (roomRight >= narrowest || roomLeft >= narrowest) {
@@ -356,10 +364,20 @@ void BreakdownWindow::PlaceBeside(const QWidget* owner) {
         w = std::min(DefaultWidth, right ? roomRight : roomLeft);
         x = right ? main.right() + 1 + Gap : main.left() - Gap - (w + frameWidth);
     } else {
+        // A size of its own where every item, gain and share reads without scrolling, as far
+        // as the screen allows.
         w = std::max(narrowest, std::min(DefaultWidth, area.width() - frameWidth));
         x = roomRight >= roomLeft ? area.right() + 1 - (w + frameWidth) : area.left();
     }
     x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - (w + frameWidth)));
+    // As tall as the chart and the table's rows need at that width, up to its default height.
+    const QMargins margins = layout()->contentsMargins();
+    const int chartFrame = 2 * chartArea_->frameWidth();
+    const int wanted =
+        sizeHint().height() - chartArea_->sizeHint().height() + chartFrame +
+        picChart->heightForWidth(w - margins.left() - margins.right() - chartFrame);
+    const int h = std::min({std::max(wanted, minimumSizeHint().height()), DefaultHeight,
+                            area.height() - frameHeight});
     const int y = std::clamp(main.top(), area.top(),
                              std::max(area.top(), area.bottom() + 1 - (h + frameHeight)));
     resize(w, h);
@@ -390,6 +408,11 @@ void BreakdownWindow::SayCurrentCell() {
 }
 
 bool BreakdownWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (raiseWhenExposed_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        raiseWhenExposed_ = false;
+        raise();
+    }
     if (watched == chartArea_->viewport() && event->type() == QEvent::Resize)
         FitChartArea();
     if (watched == tblItems && event->type() == QEvent::FocusIn)

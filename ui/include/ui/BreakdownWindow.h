@@ -118,6 +118,7 @@ private:
     BreakdownModel* model_ = nullptr;
     QScrollArea* chartArea_ = nullptr;
     std::function<QString()> tapeFile_;
+    bool raiseWhenExposed_ = false;
     QTimer* settleTimer_ = nullptr;
     static constexpr int KeyPauseMs = 50;
     static constexpr int ShowEveryMs = 500;
