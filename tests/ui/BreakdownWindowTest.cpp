@@ -881,5 +881,47 @@ TEST_F(BreakdownWindowTest, CtrlBIntoTheTableSaysTheRowItLandsOn) {
     }
 }
 
+
+// Beside the calculator on the side that has the room for its content; where neither side has,
+// at the screen's edge on the side with more room, at a readable width, never narrower than its
+// content's least, and inside the screen.
+TEST_F(BreakdownWindowTest, OpensWhereItFitsTheScreen) {
+    if (quorvane::testing::CompositorPlacesAndFocusesWindows())
+        GTEST_SKIP() << "Wayland leaves where a window opens to the compositor";
+    enum class Place { Left, Centre, Right };
+    for (Place place : {Place::Left, Place::Centre, Place::Right}) {
+        SCOPED_TRACE(static_cast<int>(place));
+        MainWindow w({});
+        w.show();
+        const QRect area = w.screen()->availableGeometry();
+        const int free = area.width() - w.frameGeometry().width();
+        w.move(area.left() + (place == Place::Left ? 0 : place == Place::Centre ? free / 2 : free),
+               area.top());
+        BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
+        ASSERT_NE(b, nullptr);
+        const QRect main = w.frameGeometry();
+        const QRect opened = b->frameGeometry();
+        EXPECT_TRUE(area.contains(opened));
+        EXPECT_GE(b->width(), b->minimumSizeHint().width());
+        const int least = b->minimumSizeHint().width();
+        const bool roomLeft = main.left() - area.left() - 8 >= least;
+        const bool roomRight = area.right() - main.right() - 8 >= least;
+        if (place == Place::Left) {
+            ASSERT_TRUE(roomRight) << "the test's screen is too small";
+            EXPECT_GT(opened.left(), main.right());
+        } else if (place == Place::Right) {
+            ASSERT_TRUE(roomLeft) << "the test's screen is too small";
+            EXPECT_LT(opened.right(), main.left());
+        } else {
+            ASSERT_FALSE(roomLeft || roomRight) << "the test's screen is too large";
+            EXPECT_EQ(b->width(), std::min(720, area.width()));
+            const bool moreRight = area.right() - main.right() >= main.left() - area.left();
+            EXPECT_EQ(moreRight ? opened.right() : opened.left(),
+                      moreRight ? area.right() : area.left());
+        }
+        b->close();
+    }
+}
+
 } // namespace
 } // namespace quorvane::ui
