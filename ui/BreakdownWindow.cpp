@@ -9,8 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -373,11 +373,10 @@ void BreakdownWindow::PlaceBeside(const QWidget* owner) {
     // As tall as the chart and the table's rows need at that width, up to its default height.
     const QMargins margins = layout()->contentsMargins();
     const int chartFrame = 2 * chartArea_->frameWidth();
-    const int wanted =
-        sizeHint().height() - chartArea_->sizeHint().height() + chartFrame +
-        picChart->heightForWidth(w - margins.left() - margins.right() - chartFrame);
-    const int h = std::min({std::max(wanted, minimumSizeHint().height()), DefaultHeight,
-                            area.height() - frameHeight});
+    const int wanted = sizeHint().height() - chartArea_->sizeHint().height() + chartFrame +
+                       picChart->heightForWidth(w - margins.left() - margins.right() - chartFrame);
+    const int h = std::min(
+        {std::max(wanted, minimumSizeHint().height()), DefaultHeight, area.height() - frameHeight});
     const int y = std::clamp(main.top(), area.top(),
                              std::max(area.top(), area.bottom() + 1 - (h + frameHeight)));
     resize(w, h);

@@ -510,8 +510,9 @@ TEST_F(BreakdownWindowTest, LongNumbersAreNeverCutOrOverlapping) {
         const QFontMetrics metrics(b->picChart->font());
         for (const ChartText& text : layout.Texts)
             if (text.What == ChartText::Kind::MarkValue) {
-                EXPECT_EQ(text.Shown.toStdString(),
-                          b->picChart->Content().Marks->Texts[static_cast<std::size_t>(text.Index)]);
+                EXPECT_EQ(
+                    text.Shown.toStdString(),
+                    b->picChart->Content().Marks->Texts[static_cast<std::size_t>(text.Index)]);
                 EXPECT_GE(text.Rect.width(), metrics.horizontalAdvance(text.Shown));
             }
     }
@@ -541,8 +542,8 @@ TEST_F(BreakdownWindowTest, OpensBesideTheMainWindowOnItsScreen) {
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->frameGeometry().intersects(w.frameGeometry()))
         << "main " << w.frameGeometry().x() << "," << w.frameGeometry().width() << " breakdown "
-        << b->frameGeometry().x() << "," << b->frameGeometry().width() << " screen "
-        << area.width() << " min " << b->minimumSizeHint().width();
+        << b->frameGeometry().x() << "," << b->frameGeometry().width() << " screen " << area.width()
+        << " min " << b->minimumSizeHint().width();
     EXPECT_TRUE(area.contains(b->frameGeometry()));
     EXPECT_EQ(b->screen(), w.screen());
 }
@@ -606,8 +607,9 @@ TEST_F(BreakdownWindowTest, ReachableByEar) {
     QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
     BreakdownWindow* b = w.Breakdown();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(announced, QStringList{QStringLiteral(
-                             "Range Breakdown: 3 items; widest Possibly + 2,000, gain 2,000, 45.5%")});
+    EXPECT_EQ(announced,
+              QStringList{QStringLiteral(
+                  "Range Breakdown: 3 items; widest Possibly + 2,000, gain 2,000, 45.5%")});
     EXPECT_EQ(QApplication::activeWindow(), &w);
     if (quorvane::testing::CompositorPlacesAndFocusesWindows())
         GTEST_SKIP() << "Wayland gives the keyboard to another window only on real input";
@@ -628,7 +630,6 @@ TEST_F(BreakdownWindowTest, ReachableByEar) {
     EXPECT_FALSE(b->isMinimized());
     EXPECT_TRUE(b->isVisible());
 }
-
 
 // A chart of `items` bars over a solution from 2,100 to 6,500, its labels as the window writes
 // them: short ones, long ones that a column beside the bars cannot hold, or some longer than any
@@ -689,9 +690,9 @@ TEST_F(BreakdownWindowTest, ChartLayoutFitsEveryWidth) {
         for (int width : {300, 400, 600, 900}) {
             int lastHeight = 0;
             for (std::size_t items : {1u, 4u, 40u}) {
-                SCOPED_TRACE(::testing::Message() << "scale " << scale << " labels "
-                                                  << static_cast<int>(labels) << " width " << width
-                                                  << " items " << items);
+                SCOPED_TRACE(::testing::Message()
+                             << "scale " << scale << " labels " << static_cast<int>(labels)
+                             << " width " << width << " items " << items);
                 chart.SetContent(ChartOf(items, labels));
                 const ChartLayout layout = chart.Layout(width);
                 const QRect inside(0, 0, width, layout.Height);
@@ -835,11 +836,12 @@ TEST_F(BreakdownWindowTest, SaveChartSuggestsTheTapesNameOrUntitled) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const QString& name : {QStringLiteral("Kitchen refit.quorvane"),
-                               QStringLiteral("quote.v2.txt"), QStringLiteral("estimate")}) {
+                                QStringLiteral("quote.v2.txt"), QStringLiteral("estimate")}) {
         SCOPED_TRACE(name.toStdString());
         const QString file = dir.filePath(name);
         ASSERT_TRUE(w.Doc().SaveFile(file));
-        const QString base = name.left(name.lastIndexOf('.') < 0 ? name.size() : name.lastIndexOf('.'));
+        const QString base =
+            name.left(name.lastIndexOf('.') < 0 ? name.size() : name.lastIndexOf('.'));
         EXPECT_EQ(b->SuggestedChartPath(), dir.filePath(base + QStringLiteral("-breakdown.png")));
     }
 }
@@ -881,7 +883,6 @@ TEST_F(BreakdownWindowTest, CtrlBIntoTheTableSaysTheRowItLandsOn) {
     }
 }
 
-
 // Beside the calculator on the side that has the room for its content; where neither side has,
 // at the screen's edge on the side with more room, at a readable width, never narrower than its
 // content's least, and inside the screen.
@@ -895,7 +896,9 @@ TEST_F(BreakdownWindowTest, OpensWhereItFitsTheScreen) {
         w.show();
         const QRect area = w.screen()->availableGeometry();
         const int free = area.width() - w.frameGeometry().width();
-        w.move(area.left() + (place == Place::Left ? 0 : place == Place::Centre ? free / 2 : free),
+        w.move(area.left() + (place == Place::Left     ? 0
+                              : place == Place::Centre ? free / 2
+                                                       : free),
                area.top());
         BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
         ASSERT_NE(b, nullptr);

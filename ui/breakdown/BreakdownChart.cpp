@@ -116,10 +116,10 @@ ChartLayout LayOutChart(const ChartContent& content, const QFontMetrics& metrics
         names.push_back(*nameBox);
         values.push_back(*valueBox);
         layout.MarkShown[i] = true;
-        layout.Texts.push_back({ChartText::Kind::MarkName, static_cast<int>(i), *nameBox, name,
-                                name, Qt::AlignLeft});
-        layout.Texts.push_back({ChartText::Kind::MarkValue, static_cast<int>(i), *valueBox,
-                                value, value, Qt::AlignLeft});
+        layout.Texts.push_back(
+            {ChartText::Kind::MarkName, static_cast<int>(i), *nameBox, name, name, Qt::AlignLeft});
+        layout.Texts.push_back({ChartText::Kind::MarkValue, static_cast<int>(i), *valueBox, value,
+                                value, Qt::AlignLeft});
     }
     if (!layout.LabelsAbove) {
         const int w = Advance(metrics, caption);
@@ -166,15 +166,16 @@ ChartLayout LayOutChart(const ChartContent& content, const QFontMetrics& metrics
         } else {
             const int left = layout.X(bar.Swing.Low);
             const int right = std::max(layout.X(bar.Swing.High), left + 1);
-            layout.Bars.push_back(QRect(QPoint(left, bandTop), QPoint(right, bandTop + bandHeight - 1)));
+            layout.Bars.push_back(
+                QRect(QPoint(left, bandTop), QPoint(right, bandTop + bandHeight - 1)));
         }
     }
 
     if (layout.LabelsAbove && !content.Bars.empty())
         y -= BandGap; // the gap is between bars, not under the last
     if (content.MoreItems > 0) {
-        const QString whole =
-            QStringLiteral("%1 more items in the table.").arg(static_cast<qulonglong>(content.MoreItems));
+        const QString whole = QStringLiteral("%1 more items in the table.")
+                                  .arg(static_cast<qulonglong>(content.MoreItems));
         const QString shown = Advance(metrics, whole) > fullLine
                                   ? metrics.elidedText(whole, Qt::ElideRight, fullLine - 1)
                                   : whole;
@@ -270,7 +271,8 @@ void BreakdownChart::Render(QPainter& painter, int width, const ChartColours& co
 
     // The marks' lines, dashed, through each bar's row; never across a label.
     painter.setPen(QPen(colours.Grid, 1, Qt::DashLine));
-    const int reach = layout.LabelsAbove ? 0 : (std::max(24, painter.fontMetrics().height() + 6) - BarHeight) / 2;
+    const int reach =
+        layout.LabelsAbove ? 0 : (std::max(24, painter.fontMetrics().height() + 6) - BarHeight) / 2;
     for (const QRect& band : layout.Bands)
         for (double v : marks.Values)
             painter.drawLine(layout.X(v), band.top() - reach, layout.X(v), band.bottom() + reach);

@@ -55,7 +55,7 @@ struct ChartLayout {
     int AxisY = 0;
     std::array<bool, 5> MarkShown{}; // marks whose name and value are written; all are ticked
     std::vector<ChartText> Texts;
-    std::vector<QRect> Bars; // one an item: its swing, or the whole plot where unbounded
+    std::vector<QRect> Bars;  // one an item: its swing, or the whole plot where unbounded
     std::vector<QRect> Bands; // one an item: the row its bar lies in, across the plot
     int X(double value) const;
 };
