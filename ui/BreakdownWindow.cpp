@@ -304,7 +304,10 @@ void BreakdownWindow::SizeColumns(bool gainsOnly) {
                       2 * tblItems->frameWidth() +
                       tblItems->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tblItems);
     // A screen narrower than that gets a table that scrolls rather than a window off its edge.
-    tblItems->setMinimumWidth(std::min(least, screen()->availableGeometry().width() - 4 * Margin));
+    const int room = screen()->availableGeometry().width() - 4 * Margin;
+    tblItems->setMinimumWidth(std::min(least, room));
+    tblItems->setHorizontalScrollBarPolicy(least <= room ? Qt::ScrollBarAlwaysOff
+                                                         : Qt::ScrollBarAsNeeded);
 }
 
 QString BreakdownWindow::OpeningAnnouncement() const {
@@ -373,7 +376,10 @@ void BreakdownWindow::PlaceBeside(const QWidget* owner) {
     // As tall as the chart and the table's rows need at that width, up to its default height.
     const QMargins margins = layout()->contentsMargins();
     const int chartFrame = 2 * chartArea_->frameWidth();
-    const int wanted = sizeHint().height() - chartArea_->sizeHint().height() + chartFrame +
+    // (The caption wraps: the layout's height at that width counts its lines.)
+    const int laidOut =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : sizeHint().height();
+    const int wanted = laidOut - chartArea_->sizeHint().height() + chartFrame +
                        picChart->heightForWidth(w - margins.left() - margins.right() - chartFrame);
     const int h = std::min(
         {std::max(wanted, minimumSizeHint().height()), DefaultHeight, area.height() - frameHeight});
