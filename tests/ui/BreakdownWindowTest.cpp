@@ -792,6 +792,17 @@ TEST_F(BreakdownWindowTest, AtItsDefaultSizeTheGainAndShareShowWhole) {
         const QModelIndex item = table->model()->index(0, 0);
         EXPECT_EQ(item.data(Qt::ToolTipRole), item.data());
         EXPECT_EQ(item.data(Qt::AccessibleTextRole), item.data());
+        // Made as narrow as it goes, the item's words give way and every figure stays whole.
+        b->resize(b->minimumSizeHint().width(), b->height());
+        QApplication::processEvents();
+        const int narrow = table->viewport()->width();
+        for (int c = 1; c < table->model()->columnCount(); ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_LE(table->columnViewportPosition(c) + table->columnWidth(c), narrow);
+            for (int r = 0; r < std::min(table->model()->rowCount(), 40); ++r)
+                EXPECT_GT(table->columnWidth(c), metrics.horizontalAdvance(Cell(table, r, c)));
+        }
+        EXPECT_GE(table->columnWidth(0), 5 * metrics.averageCharWidth());
         // The chart is shown at its own height, with no band below it.
         const int chartHeight = b->picChart->heightForWidth(b->picChart->width());
         EXPECT_EQ(b->picChart->height(), chartHeight);
