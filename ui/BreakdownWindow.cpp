@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,6 +54,20 @@ constexpr int DefaultHeight = 640;
 // The least of the item's words the table shows, in characters, before it takes more width.
 constexpr int ItemColumnFloor = 10;
 
+// The chart's scroll area asks for the chart's whole height at its width, so that beside the
+// table it is as tall as the chart where the window has the room.
+class ChartArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const QWidget* chart = widget();
+        const int frame = 2 * frameWidth();
+        return chart ? QSize(chart->sizeHint().width() + frame,
+                             chart->heightForWidth(viewport()->width()) + frame)
+                     : QScrollArea::sizeHint();
+    }
+};
+
 } // namespace
 
 BreakdownWindow::BreakdownWindow(QWidget* owner, std::function<QString()> tapeFile)
@@ -70,14 +85,17 @@ BreakdownWindow::BreakdownWindow(QWidget* owner, std::function<QString()> tapeFi
     layout->addWidget(lblSolution);
 
     picChart = new BreakdownChart(this);
-    chartArea_ = new QScrollArea(this);
+    chartArea_ = new ChartArea(this);
     chartArea_->setWidget(picChart);
     chartArea_->setWidgetResizable(true);
     chartArea_->setFocusPolicy(Qt::NoFocus);
     // The chart lays itself out for the width it has; only its height may need scrolling.
     chartArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chartArea_->viewport()->installEventFilter(this);
-    layout->addWidget(chartArea_, 3);
+    // Chart over table; side by side where the window is wide enough for both.
+    body_ = new QBoxLayout(QBoxLayout::TopToBottom);
+    body_->addWidget(chartArea_, 3);
+    layout->addLayout(body_, 1);
 
     tblItems = new QTableView(this);
     tblItems->setObjectName(QStringLiteral("tblItems"));
@@ -97,7 +115,7 @@ BreakdownWindow::BreakdownWindow(QWidget* owner, std::function<QString()> tapeFi
     tblItems->installEventFilter(this);
     model_ = new BreakdownModel(this);
     tblItems->setModel(model_);
-    layout->addWidget(tblItems, 2);
+    body_->addWidget(tblItems, 2);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -279,6 +297,38 @@ void BreakdownWindow::ShowFigures(bool anew) {
         SizeColumns(false);
 }
 
+void BreakdownWindow::resizeEvent(QResizeEvent* event) {
+    Arrange(event->size().width());
+    QWidget::resizeEvent(event);
+}
+
+void BreakdownWindow::Arrange(int width) {
+    // Side by side when the chart at its preferred width and the table with every item's words
+    // whole both fit; the chart then stands at the top of its column, as tall as it is.
+    const QMargins margins = layout()->contentsMargins();
+    int words = 0;
+    const QFontMetrics metrics = tblItems->fontMetrics();
+    for (int r = 0; r < std::min(model_->rowCount(), 100); ++r)
+        words = std::max(words, metrics.horizontalAdvance(model_->index(r, 0).data().toString()));
+    int table = 2 * tblItems->frameWidth() +
+                tblItems->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tblItems) +
+                words + 4 * metrics.averageCharWidth();
+    for (int c = 1; c < model_->columnCount(); ++c)
+        table += tblItems->columnWidth(c);
+    const bool wide =
+        model_->rowCount() > 0 && width - margins.left() - margins.right() >=
+                                      BreakdownChart::PreferredWidth + body_->spacing() + table;
+    // Beside the chart the table is as wide as its columns, the chart takes the rest.
+    tblItems->setMaximumWidth(wide ? table : QWIDGETSIZE_MAX);
+    const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (body_->direction() == direction)
+        return;
+    body_->setDirection(direction);
+    body_->setAlignment(chartArea_, wide ? Qt::AlignTop : Qt::Alignment());
+    body_->setStretchFactor(chartArea_, wide ? 1 : 3);
+    body_->setStretchFactor(tblItems, wide ? 0 : 2);
+}
+
 void BreakdownWindow::FitChartArea() {
     // No taller than the chart: the room left goes to the table, never to an empty band.
     const int frame = 2 * chartArea_->frameWidth();
@@ -308,6 +358,7 @@ void BreakdownWindow::SizeColumns(bool gainsOnly) {
     tblItems->setMinimumWidth(std::min(least, room));
     tblItems->setHorizontalScrollBarPolicy(least <= room ? Qt::ScrollBarAlwaysOff
                                                          : Qt::ScrollBarAsNeeded);
+    Arrange(width());
 }
 
 QString BreakdownWindow::OpeningAnnouncement() const {

@@ -937,5 +937,33 @@ TEST_F(BreakdownWindowTest, OpensWhereItFitsTheScreen) {
     }
 }
 
+// Wide, chart and table stand side by side, the table as wide as its columns; narrowed again,
+// the chart is over the table. Either way the chart is as tall as it is at its width.
+TEST_F(BreakdownWindowTest, WideItPutsChartAndTableSideBySide) {
+    MainWindow w({});
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
+    ASSERT_NE(b, nullptr);
+    b->SettleAll();
+    QWidget* area = b->picChart->parentWidget()->parentWidget();
+    for (int width : {1600, 720, 1600}) {
+        SCOPED_TRACE(width);
+        b->resize(width, 560);
+        QApplication::processEvents();
+        const QRect chart = area->geometry();
+        const QRect table = b->tblItems->geometry();
+        if (width == 1600) {
+            EXPECT_LT(chart.right(), table.left());
+            EXPECT_EQ(chart.top(), table.top());
+            EXPECT_GT(chart.width(), BreakdownChart::PreferredWidth);
+        } else {
+            EXPECT_LT(chart.bottom(), table.top());
+        }
+        const int last = b->tblItems->model()->columnCount() - 1;
+        EXPECT_LE(b->tblItems->columnViewportPosition(last) + b->tblItems->columnWidth(last),
+                  b->tblItems->viewport()->width());
+        EXPECT_EQ(b->picChart->height(), b->picChart->heightForWidth(b->picChart->width()));
+    }
+}
+
 } // namespace
 } // namespace quorvane::ui

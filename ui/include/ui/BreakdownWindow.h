@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -90,6 +91,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -102,6 +104,8 @@ private:
     // Fits the figure columns (the gains' alone once they are all worked out) to their texts.
     void SizeColumns(bool gainsOnly);
     void PlaceBeside(const QWidget* owner);
+    // Chart over table, or side by side where `width` holds both.
+    void Arrange(int width);
     // Keeps the chart's area as tall as the chart at its width, and no taller.
     void FitChartArea();
     // Tells assistive technology that the table's current cell has the focus.
@@ -117,6 +121,7 @@ private:
     int generation_ = 0; // figures handed over for an older breakdown are dropped
     BreakdownModel* model_ = nullptr;
     QScrollArea* chartArea_ = nullptr;
+    QBoxLayout* body_ = nullptr;
     std::function<QString()> tapeFile_;
     bool raiseWhenExposed_ = false;
     QTimer* settleTimer_ = nullptr;
