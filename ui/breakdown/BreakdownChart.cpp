@@ -93,8 +93,8 @@ ChartLayout LayOutChart(const ChartContent& content, const QFontMetrics& metrics
     int y = Margin / 2;
     if (layout.LabelsAbove) {
         layout.Texts.push_back({ChartText::Kind::Caption, 0,
-                                QRect(Margin, y, Advance(metrics, caption), line), caption, caption,
-                                Qt::AlignLeft});
+                                QRect(Margin, y, Advance(metrics, caption), line), caption,
+                                caption});
         y += line + 2;
     }
 
@@ -117,15 +117,15 @@ ChartLayout LayOutChart(const ChartContent& content, const QFontMetrics& metrics
         values.push_back(*valueBox);
         layout.MarkShown[i] = true;
         layout.Texts.push_back(
-            {ChartText::Kind::MarkName, static_cast<int>(i), *nameBox, name, name, Qt::AlignLeft});
-        layout.Texts.push_back({ChartText::Kind::MarkValue, static_cast<int>(i), *valueBox, value,
-                                value, Qt::AlignLeft});
+            {ChartText::Kind::MarkName, static_cast<int>(i), *nameBox, name, name});
+        layout.Texts.push_back(
+            {ChartText::Kind::MarkValue, static_cast<int>(i), *valueBox, value, value});
     }
     if (!layout.LabelsAbove) {
         const int w = Advance(metrics, caption);
         layout.Texts.push_back({ChartText::Kind::Caption, 0,
                                 QRect(labelRight - w, layout.AxisY - line / 2, w, line), caption,
-                                caption, Qt::AlignLeft});
+                                caption});
     }
     y = valuesTop + line + Margin;
 
@@ -136,7 +136,6 @@ ChartLayout LayOutChart(const ChartContent& content, const QFontMetrics& metrics
         const ChartContent::Bar& bar = content.Bars[i];
         const QString& whole = labels[i];
         int bandTop = 0;
-        int bandHeight = 0;
         if (layout.LabelsAbove) {
             // Cut only where even a line of its own cannot hold it: the tape line at its start and
             // the share at its end stay.
@@ -144,22 +143,19 @@ ChartLayout LayOutChart(const ChartContent& content, const QFontMetrics& metrics
                                       ? metrics.elidedText(whole, Qt::ElideMiddle, fullLine - 1)
                                       : whole;
             layout.Texts.push_back({ChartText::Kind::Label, static_cast<int>(i),
-                                    QRect(Margin, y, Advance(metrics, shown), line), shown, whole,
-                                    Qt::AlignLeft});
+                                    QRect(Margin, y, Advance(metrics, shown), line), shown, whole});
             y += line + 2;
             bandTop = y;
-            bandHeight = BarHeight;
             y += BarHeight + BandGap;
         } else {
             const int w = Advance(metrics, whole);
             layout.Texts.push_back({ChartText::Kind::Label, static_cast<int>(i),
                                     QRect(labelRight - w, y + (rowHeight - line) / 2, w, line),
-                                    whole, whole, Qt::AlignRight});
+                                    whole, whole});
             bandTop = y + (rowHeight - BarHeight) / 2;
-            bandHeight = BarHeight;
             y += rowHeight;
         }
-        const QRect band(layout.PlotLeft, bandTop, layout.PlotRight - layout.PlotLeft, bandHeight);
+        const QRect band(layout.PlotLeft, bandTop, layout.PlotRight - layout.PlotLeft, BarHeight);
         layout.Bands.push_back(band);
         if (bar.Unbounded) {
             layout.Bars.push_back(band);
@@ -167,7 +163,7 @@ ChartLayout LayOutChart(const ChartContent& content, const QFontMetrics& metrics
             const int left = layout.X(bar.Swing.Low);
             const int right = std::max(layout.X(bar.Swing.High), left + 1);
             layout.Bars.push_back(
-                QRect(QPoint(left, bandTop), QPoint(right, bandTop + bandHeight - 1)));
+                QRect(QPoint(left, bandTop), QPoint(right, bandTop + BarHeight - 1)));
         }
     }
 
@@ -181,8 +177,7 @@ ChartLayout LayOutChart(const ChartContent& content, const QFontMetrics& metrics
                                   : whole;
         y += 4;
         layout.Texts.push_back({ChartText::Kind::Note, 0,
-                                QRect(Margin, y, Advance(metrics, shown), line), shown, whole,
-                                Qt::AlignLeft});
+                                QRect(Margin, y, Advance(metrics, shown), line), shown, whole});
         y += line;
     }
     layout.Height = y + Margin / 2;

@@ -57,14 +57,14 @@ public:
     // Brings the window up to date with the tape; entries below `changedFrom` are as they were
     // at the last call.
     void Follow(const CalcState& state, std::size_t changedFrom);
-    // Brings the window up when asked for: closed, it opens beside its owner and leaves the
-    // keyboard there (true: the owner announces it); open, or minimized, it comes to the front
-    // with the keyboard in its table (false).
+    // Brings the window up when asked for: closed, it opens beside its owner where it fits, over
+    // it where it does not, and leaves the keyboard there (true: the owner announces it); open,
+    // or minimized, it comes to the front with the keyboard in its table (false).
     bool Present();
-    // What a screen reader hears as it opens: "Range Breakdown: 3 items; widest Possibly +,
-    // gain 2,000, 45.5%".
+    // What a screen reader hears as it opens: "Range Breakdown: 3 items; widest Possibly +
+    // 2,000, gain 2,000, 45.5%".
     QString OpeningAnnouncement() const;
-    // The table as text on the clipboard.
+    // The table as text on the clipboard, under a heading naming the calculation.
     void CopyTable();
     // Writes the chart as SVG when the path ends in ".svg", as PNG otherwise.
     bool SaveChart(const QString& path) const;

@@ -39,7 +39,6 @@ struct ChartText {
     QRect Rect;    // as wide as the drawn text
     QString Shown; // what is drawn: the whole text, or cut in the middle where nothing holds it
     QString Whole;
-    Qt::Alignment Align = Qt::AlignLeft;
 };
 
 // Where everything of a chart goes at one width, worked out without painting.
