@@ -1,7 +1,6 @@
 #include "ui/BreakdownWindow.h"
 
 #include "engine/NumberText.h"
-#include "ui/Contrast.h"
 #include "ui/MessageBox.h"
 #include "ui/QtText.h"
 
@@ -39,9 +38,6 @@
 #endif
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <limits>
 
 namespace quorvane::ui {
 namespace {
