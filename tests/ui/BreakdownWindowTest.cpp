@@ -901,6 +901,7 @@ TEST_F(BreakdownWindowTest, OpensWhereItFitsTheScreen) {
     if (quorvane::testing::CompositorPlacesAndFocusesWindows())
         GTEST_SKIP() << "Wayland leaves where a window opens to the compositor";
     enum class Place { Left, Centre, Right };
+    std::set<std::string> seen;
     for (Place place : {Place::Left, Place::Centre, Place::Right}) {
         SCOPED_TRACE(static_cast<int>(place));
         MainWindow w({});
@@ -916,24 +917,28 @@ TEST_F(BreakdownWindowTest, OpensWhereItFitsTheScreen) {
         const QRect main = w.frameGeometry();
         const QRect opened = b->frameGeometry();
         EXPECT_TRUE(area.contains(opened));
-        EXPECT_GE(b->width(), b->minimumSizeHint().width());
         const int least = b->minimumSizeHint().width();
-        const bool roomLeft = main.left() - area.left() - 8 >= least;
+        EXPECT_GE(b->width(), least);
         const bool roomRight = area.right() - main.right() - 8 >= least;
-        if (place == Place::Left) {
-            ASSERT_TRUE(roomRight) << "the test's screen is too small";
+        const bool roomLeft = main.left() - area.left() - 8 >= least;
+        if (roomRight) {
+            seen.insert("right");
             EXPECT_GT(opened.left(), main.right());
-        } else if (place == Place::Right) {
-            ASSERT_TRUE(roomLeft) << "the test's screen is too small";
+        } else if (roomLeft) {
+            seen.insert("left");
             EXPECT_LT(opened.right(), main.left());
         } else {
-            ASSERT_FALSE(roomLeft || roomRight) << "the test's screen is too large";
+            seen.insert("over");
             EXPECT_EQ(b->width(), std::min(720, area.width()));
             const bool moreRight = area.right() - main.right() >= main.left() - area.left();
             EXPECT_EQ(moreRight ? opened.right() : opened.left(),
                       moreRight ? area.right() : area.left());
         }
         b->close();
+    }
+    // The offscreen screen, 800 by 600, has each case.
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        EXPECT_EQ(seen, (std::set<std::string>{"left", "over", "right"}));
     }
 }
 
