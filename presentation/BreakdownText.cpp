@@ -22,11 +22,15 @@ CalculationCopy CopyCalculation(const std::vector<CalcEntry>& entries, RangeCalc
 
 namespace {
 
-// The tape line of an item on its own: "Between 3 and 5", "Approximately 7 (+-10%)",
-// "Possibly +".
+// The tape line of an item on its own: "Between 3 and 5", "Approximately 7 (+-10%)"; a sign
+// with the number it applies to, which the next line holds: "Possibly + 2,000".
 std::string ItemText(const CalculationCopy& calc, int index) {
     std::string out;
     AppendEntryText(out, calc.At(index), index);
+    if (index % 2 == 1 && index + 1 < calc.Calc.Equals) {
+        out += ' ';
+        AppendEntryText(out, calc.At(index + 1), index + 1);
+    }
     return out;
 }
 
@@ -292,6 +296,15 @@ std::string BreakdownTableText(const std::vector<ItemRow>& rows) {
             out += *cell;
         }
     }
+    return out;
+}
+
+std::string BreakdownCopyText(const CalculationCopy& calc, const std::vector<ItemRow>& rows) {
+    std::string out(words::BreakdownTitle);
+    out += ": ";
+    out += CalculationTitle(calc);
+    out += words::LineBreak;
+    out += BreakdownTableText(rows);
     return out;
 }
 

@@ -1,18 +1,24 @@
 #include "ui/BreakdownWindow.h"
 
+#include "document/SafeWrite.h"
+
 #include "engine/NumberText.h"
-#include "ui/Contrast.h"
 #include "ui/MessageBox.h"
 #include "document/QtText.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
+#include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,10 +28,12 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QSvgGenerator>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -33,283 +41,36 @@
 #endif
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <limits>
 
 namespace quorvane::ui {
 namespace {
 
 constexpr int Margin = 12;
-constexpr int RowHeight = 24;
-constexpr int BarHeight = 14;
-constexpr int FootHeight = 28;
-constexpr int TickHalf = 9;
-constexpr int BoxGap = 6;
-constexpr int PreferredWidth = 680;
+// Opened where it has the room: wide enough for every column of the table with the item's words,
+// tall enough for the chart of a few items and some rows.
+constexpr int DefaultWidth = 720;
+constexpr int DefaultHeight = 640;
+// The least of the item's words the table shows, in characters, before it takes more width.
+constexpr int ItemColumnFloor = 10;
 
-constexpr const char* MarkNames[] = {"LOW", "LOW-AVG", "AVG", "HI-AVG", "HI"};
-
-// The horizontal scale: the label column, then the plot from the lowest to the highest value.
-struct Scale {
-    double Low = 0.0;
-    double High = 1.0;
-    int LabelWidth = 0;
-    int PlotLeft = 0;
-    int PlotRight = 0;
-    int X(double v) const {
-        const double span = High > Low ? High - Low : 1.0;
-        return PlotLeft + static_cast<int>(std::lround((v - Low) / span * (PlotRight - PlotLeft)));
+// The chart's scroll area asks for the chart's whole height at its width, so that beside the
+// table it is as tall as the chart where the window has the room.
+class ChartArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const QWidget* chart = widget();
+        const int frame = 2 * frameWidth();
+        return chart ? QSize(chart->sizeHint().width() + frame,
+                             chart->heightForWidth(viewport()->width()) + frame)
+                     : QScrollArea::sizeHint();
     }
 };
-
-Scale ScaleOf(const ChartContent& content, const QFontMetrics& metrics, int width) {
-    // The axis runs over the solution; a swing lies inside it, but a rounding step may reach
-    // past an end, so the domain takes in every bar.
-    Scale scale;
-    scale.Low = content.Marks->Values[0];
-    scale.High = content.Marks->Values[4];
-    for (const ChartContent::Bar& bar : content.Bars) {
-        if (bar.Unbounded)
-            continue;
-        scale.Low = std::min(scale.Low, bar.Swing.Low);
-        scale.High = std::max(scale.High, bar.Swing.High);
-    }
-    // The labels whole where they fit in about half the width; cut in the middle where not, so the
-    // tape line and the share stay.
-    int widest = 0;
-    for (const ChartContent::Bar& bar : content.Bars)
-        widest = std::max(widest, metrics.horizontalAdvance(ToQt(bar.Label)) + 2);
-    scale.LabelWidth =
-        std::min(std::max(widest, metrics.horizontalAdvance(QStringLiteral("Solution"))),
-                 width * 11 / 20 - Margin);
-    scale.PlotLeft = Margin + scale.LabelWidth + 10;
-    scale.PlotRight = width - Margin - metrics.horizontalAdvance(QStringLiteral("0,000")) / 2;
-    return scale;
-}
-
-// Where the marks' names (above the axis) and values (below it) go: each pair in a box centred
-// on its mark and kept inside the chart, a row further out than any box it would overlap.
-struct MarkPlaces {
-    std::array<int, 5> Left{};
-    std::array<int, 5> Width{};
-    std::array<int, 5> Row{};
-    int Rows = 1;
-};
-
-MarkPlaces PlaceMarks(const SolutionMarks& marks, const Scale& scale, const QFontMetrics& metrics,
-                      int width) {
-    MarkPlaces places;
-    std::array<int, 5> rowRight;
-    rowRight.fill(std::numeric_limits<int>::min() / 2);
-    for (std::size_t i = 0; i < 5; ++i) {
-        const int w = std::max(metrics.horizontalAdvance(QString::fromLatin1(MarkNames[i])),
-                               metrics.horizontalAdvance(ToQt(marks.Texts[i])));
-        const int left =
-            std::max(Margin, std::min(scale.X(marks.Values[i]) - w / 2, width - Margin - w));
-        std::size_t row = 0;
-        while (left < rowRight[row] + BoxGap)
-            ++row;
-        rowRight[row] = left + w;
-        places.Left[i] = left;
-        places.Width[i] = w;
-        places.Row[i] = static_cast<int>(row);
-        places.Rows = std::max(places.Rows, static_cast<int>(row) + 1);
-    }
-    return places;
-}
-
-int AxisY(int rows, const QFontMetrics& metrics) {
-    return Margin / 2 + rows * (metrics.height() + 2) + TickHalf + 3;
-}
-
-// The boxes of mark i's name and value.
-QRect NameBox(const MarkPlaces& places, std::size_t i, int axisY, const QFontMetrics& metrics) {
-    const int shift = places.Row[i] * (metrics.height() + 2);
-    return {places.Left[i], axisY - TickHalf - 3 - metrics.height() - shift, places.Width[i],
-            metrics.height()};
-}
-
-QRect ValueBox(const MarkPlaces& places, std::size_t i, int axisY, const QFontMetrics& metrics) {
-    const int shift = places.Row[i] * (metrics.height() + 2);
-    return {places.Left[i], axisY + TickHalf + 3 + shift, places.Width[i], metrics.height()};
-}
-
-int BarsTop(int rows, const QFontMetrics& metrics) {
-    return AxisY(rows, metrics) + TickHalf + 3 + rows * (metrics.height() + 2) + Margin / 2;
-}
-
-// The palette's colours as the chart paints them, the text kept readable on the background.
-struct ChartColours {
-    QColor Background;
-    QColor Text;
-    QColor Accent;
-    QColor Grid;
-};
-
-ChartColours ColoursOf(const QPalette& pal) {
-    const QColor background = pal.color(QPalette::Window);
-    return {background, ReadableOn(pal.color(QPalette::WindowText), background),
-            pal.color(QPalette::Highlight), pal.color(QPalette::Mid)};
-}
-
-// The solution's band on the axis, the axis line and its caption in the label column.
-void DrawSolutionAxis(QPainter& painter, const SolutionMarks& marks, const Scale& scale, int axisY,
-                      const QFontMetrics& metrics, const ChartColours& colours) {
-    painter.fillRect(QRect(QPoint(scale.X(marks.Values[0]), axisY - 5),
-                           QPoint(scale.X(marks.Values[4]), axisY + 5)),
-                     colours.Accent);
-    painter.setPen(QPen(colours.Text, 1));
-    painter.drawLine(scale.PlotLeft, axisY, scale.PlotRight, axisY);
-    painter.drawText(
-        QRect(Margin, axisY - metrics.height() / 2, scale.LabelWidth, metrics.height()),
-        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Solution"));
-}
-
-// The five marks: a tick across the axis, the name above it and the value below, each pair a
-// row further from the axis where it would overlap another.
-void DrawMarks(QPainter& painter, const SolutionMarks& marks, const Scale& scale,
-               const MarkPlaces& places, int axisY, const QFontMetrics& metrics,
-               const QColor& text) {
-    for (std::size_t i = 0; i < 5; ++i) {
-        const int at = scale.X(marks.Values[i]);
-        painter.setPen(QPen(text, 1));
-        painter.drawLine(at, axisY - TickHalf, at, axisY + TickHalf);
-        painter.drawText(NameBox(places, i, axisY, metrics), Qt::AlignCenter,
-                         QString::fromLatin1(MarkNames[i]));
-        painter.drawText(ValueBox(places, i, axisY, metrics), Qt::AlignCenter,
-                         ToQt(marks.Texts[i]));
-    }
-}
-
-// One item's row: its label, cut in the middle where too long, and its swing as a bar; an
-// unbounded swing hatches the whole plot.
-void DrawBar(QPainter& painter, const ChartContent::Bar& bar, const Scale& scale, int y,
-             const QFontMetrics& metrics, const ChartColours& colours) {
-    painter.setPen(colours.Text);
-    painter.drawText(QRect(Margin, y, scale.LabelWidth, RowHeight),
-                     Qt::AlignRight | Qt::AlignVCenter,
-                     metrics.elidedText(ToQt(bar.Label), Qt::ElideMiddle, scale.LabelWidth));
-    const int top = y + (RowHeight - BarHeight) / 2;
-    if (bar.Unbounded) {
-        painter.fillRect(QRect(scale.PlotLeft, top, scale.PlotRight - scale.PlotLeft, BarHeight),
-                         QBrush(colours.Accent, Qt::BDiagPattern));
-        return;
-    }
-    const int left = scale.X(bar.Swing.Low);
-    const int right = std::max(scale.X(bar.Swing.High), left + 1);
-    painter.fillRect(QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)), colours.Accent);
-}
-
-// The marks' lines, dashed, down through the rows, then one bar an item from `top`; returns
-// where the rows end.
-int DrawBars(QPainter& painter, const ChartContent& content, const Scale& scale, int top,
-             const QFontMetrics& metrics, const ChartColours& colours) {
-    const int bottom = top + static_cast<int>(content.Bars.size()) * RowHeight;
-    painter.setPen(QPen(colours.Grid, 1, Qt::DashLine));
-    for (double v : content.Marks->Values)
-        painter.drawLine(scale.X(v), top, scale.X(v), bottom);
-    for (std::size_t i = 0; i < content.Bars.size(); ++i)
-        DrawBar(painter, content.Bars[i], scale, top + static_cast<int>(i) * RowHeight, metrics,
-                colours);
-    return bottom;
-}
-
-// The note under the bars that the table holds `count` items more than the chart.
-void DrawMoreItemsNote(QPainter& painter, std::size_t count, int y, int width,
-                       const QFontMetrics& metrics, const QColor& text) {
-    painter.setPen(text);
-    painter.drawText(
-        QRect(Margin, y + 4, width - 2 * Margin, metrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("%1 more items in the table.").arg(static_cast<qulonglong>(count)));
-}
 
 } // namespace
 
-BreakdownChart::BreakdownChart(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("picChart"));
-    setAccessibleName(QStringLiteral("Tornado chart"));
-    setAccessibleDescription(
-        QStringLiteral("The solution's range and, below it, the range each item alone spreads "
-                       "it over, widest first; the table below holds the same figures"));
-}
-
-void BreakdownChart::SetContent(ChartContent content) {
-    content_ = std::move(content);
-    setMinimumHeight(sizeHint().height());
-    updateGeometry();
-    update();
-}
-
-QSize BreakdownChart::sizeHint() const {
-    if (!content_.Marks)
-        return {PreferredWidth, Margin};
-    // The marks' rows depend on the width they have.
-    const int width = std::max(this->width(), PreferredWidth);
-    const QFontMetrics metrics(font());
-    const int rows =
-        PlaceMarks(*content_.Marks, ScaleOf(content_, metrics, width), metrics, width).Rows;
-    const int bars = static_cast<int>(content_.Bars.size());
-    return {PreferredWidth, BarsTop(rows, metrics) + bars * RowHeight + FootHeight + Margin};
-}
-
-std::vector<QRect> BreakdownChart::MarkTextRects(QSize size) const {
-    std::vector<QRect> rects;
-    if (!content_.Marks)
-        return rects;
-    const QFontMetrics metrics(font());
-    const MarkPlaces places = PlaceMarks(*content_.Marks, ScaleOf(content_, metrics, size.width()),
-                                         metrics, size.width());
-    const int axisY = AxisY(places.Rows, metrics);
-    for (std::size_t i = 0; i < 5; ++i) {
-        rects.push_back(NameBox(places, i, axisY, metrics));
-        rects.push_back(ValueBox(places, i, axisY, metrics));
-    }
-    return rects;
-}
-
-void BreakdownChart::resizeEvent(QResizeEvent* event) {
-    if (event->size().width() != event->oldSize().width())
-        setMinimumHeight(sizeHint().height());
-    QWidget::resizeEvent(event);
-}
-
-void BreakdownChart::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    Render(painter, size());
-}
-
-void BreakdownChart::Render(QPainter& painter, QSize size) const {
-    const ChartColours colours = ColoursOf(palette());
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.fillRect(QRect(QPoint(0, 0), size), colours.Background);
-    painter.setPen(colours.Text);
-    painter.setFont(font());
-
-    // With nothing to break down the window's caption says so; the chart stays empty.
-    if (!content_.Marks) {
-        painter.restore();
-        return;
-    }
-    const QFontMetrics metrics(font());
-    const SolutionMarks& marks = *content_.Marks;
-    const Scale scale = ScaleOf(content_, metrics, size.width());
-    const MarkPlaces places = PlaceMarks(marks, scale, metrics, size.width());
-    const int axisY = AxisY(places.Rows, metrics);
-    DrawSolutionAxis(painter, marks, scale, axisY, metrics, colours);
-    DrawMarks(painter, marks, scale, places, axisY, metrics, colours.Text);
-    const int barsEnd =
-        DrawBars(painter, content_, scale, BarsTop(places.Rows, metrics), metrics, colours);
-    if (content_.MoreItems > 0)
-        DrawMoreItemsNote(painter, content_.MoreItems, barsEnd, size.width(), metrics,
-                          colours.Text);
-    painter.restore();
-}
-
-BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
+BreakdownWindow::BreakdownWindow(QWidget* owner, std::function<QString()> tapeFile)
+    : QWidget(owner, Qt::Window), tapeFile_(std::move(tapeFile)) {
     setObjectName(QStringLiteral("frmBreakdown"));
     setWindowTitle(ToQt(words::BreakdownTitle));
     // Opening it, and every change it follows, leaves the keyboard with the main window.
@@ -323,11 +84,17 @@ BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     layout->addWidget(lblSolution);
 
     picChart = new BreakdownChart(this);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(picChart);
-    scroll->setWidgetResizable(true);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(scroll, 3);
+    chartArea_ = new ChartArea(this);
+    chartArea_->setWidget(picChart);
+    chartArea_->setWidgetResizable(true);
+    chartArea_->setFocusPolicy(Qt::NoFocus);
+    // The chart lays itself out for the width it has; only its height may need scrolling.
+    chartArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chartArea_->viewport()->installEventFilter(this);
+    // Chart over table; side by side where the window is wide enough for both.
+    body_ = new QBoxLayout(QBoxLayout::TopToBottom);
+    body_->addWidget(chartArea_, 3);
+    layout->addLayout(body_, 1);
 
     tblItems = new QTableView(this);
     tblItems->setObjectName(QStringLiteral("tblItems"));
@@ -341,10 +108,13 @@ BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     // Columns are sized from a sample of rows, not from every one of a long calculation's.
     tblItems->horizontalHeader()->setResizeContentsPrecision(100);
     tblItems->verticalHeader()->setVisible(false);
+    tblItems->setTextElideMode(Qt::ElideMiddle);
+    // A few rows take no more height than they need; the window opens no taller.
+    tblItems->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     tblItems->installEventFilter(this);
     model_ = new BreakdownModel(this);
     tblItems->setModel(model_);
-    layout->addWidget(tblItems, 2);
+    body_->addWidget(tblItems, 2);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -374,7 +144,7 @@ BreakdownWindow::BreakdownWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     settleTimer_->setSingleShot(true);
     connect(settleTimer_, &QTimer::timeout, this, &BreakdownWindow::StartSettling);
 
-    resize(720, 640);
+    resize(DefaultWidth, DefaultHeight);
     ShowFigures(true);
 }
 
@@ -521,8 +291,49 @@ void BreakdownWindow::ShowFigures(bool anew) {
     cmdCopy->setEnabled(model_->rowCount() > 0);
     cmdSaveChart->setEnabled(content.Marks.has_value());
     picChart->SetContent(std::move(content));
+    FitChartArea();
     if (anew)
         SizeColumns(false);
+}
+
+void BreakdownWindow::resizeEvent(QResizeEvent* event) {
+    Arrange(event->size().width());
+    QWidget::resizeEvent(event);
+}
+
+void BreakdownWindow::Arrange(int width) {
+    // Side by side when the chart at its preferred width and the table with every item's words
+    // whole both fit; the chart then stands at the top of its column, as tall as it is.
+    const QMargins margins = layout()->contentsMargins();
+    int words = 0;
+    const QFontMetrics metrics = tblItems->fontMetrics();
+    for (int r = 0; r < std::min(model_->rowCount(), 100); ++r)
+        words = std::max(words, metrics.horizontalAdvance(model_->index(r, 0).data().toString()));
+    int table = 2 * tblItems->frameWidth() +
+                tblItems->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tblItems) +
+                words + 4 * metrics.averageCharWidth();
+    for (int c = 1; c < model_->columnCount(); ++c)
+        table += tblItems->columnWidth(c);
+    const bool wide =
+        model_->rowCount() > 0 && width - margins.left() - margins.right() >=
+                                      BreakdownChart::PreferredWidth + body_->spacing() + table;
+    // Beside the chart the table is as wide as its columns, the chart takes the rest.
+    tblItems->setMaximumWidth(wide ? table : QWIDGETSIZE_MAX);
+    const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (body_->direction() == direction)
+        return;
+    body_->setDirection(direction);
+    body_->setAlignment(chartArea_, wide ? Qt::AlignTop : Qt::Alignment());
+    body_->setStretchFactor(chartArea_, wide ? 1 : 3);
+    body_->setStretchFactor(tblItems, wide ? 0 : 2);
+}
+
+void BreakdownWindow::FitChartArea() {
+    // No taller than the chart: the room left goes to the table, never to an empty band.
+    const int frame = 2 * chartArea_->frameWidth();
+    const int height = picChart->heightForWidth(chartArea_->viewport()->width()) + frame;
+    if (chartArea_->maximumHeight() != height)
+        chartArea_->setMaximumHeight(height);
 }
 
 void BreakdownWindow::SizeColumns(bool gainsOnly) {
@@ -533,6 +344,20 @@ void BreakdownWindow::SizeColumns(bool gainsOnly) {
     const int first = static_cast<int>(gainsOnly ? BreakdownColumn::Gain : BreakdownColumn::Line);
     for (int c = first; c < model_->columnCount(); ++c)
         tblItems->resizeColumnToContents(c);
+    // The figures never lose a digit: the table, and so the window, is never narrower than
+    // their columns and a little of the item's words.
+    int figures = 0;
+    for (int c = 1; c < model_->columnCount(); ++c)
+        figures += tblItems->columnWidth(c);
+    const int least = figures + ItemColumnFloor * tblItems->fontMetrics().averageCharWidth() +
+                      2 * tblItems->frameWidth() +
+                      tblItems->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tblItems);
+    // A screen narrower than that gets a table that scrolls rather than a window off its edge.
+    const int room = screen()->availableGeometry().width() - 4 * Margin;
+    tblItems->setMinimumWidth(std::min(least, room));
+    tblItems->setHorizontalScrollBarPolicy(least <= room ? Qt::ScrollBarAlwaysOff
+                                                         : Qt::ScrollBarAsNeeded);
+    Arrange(width());
 }
 
 QString BreakdownWindow::OpeningAnnouncement() const {
@@ -562,12 +387,19 @@ bool BreakdownWindow::Present() {
         PlaceBeside(parentWidget());
     show();
     raise();
+    // A window manager may stack a window that opens without the keyboard under the active one:
+    // where it opens partly over the calculator, it comes up again once it is on the screen.
+    if (QWindow* window = windowHandle()) {
+        raiseWhenExposed_ = true;
+        window->installEventFilter(this);
+    }
     return true;
 }
 
 void BreakdownWindow::PlaceBeside(const QWidget* owner) {
-    // Beside the owner on its screen, to the right where there is room, else to the left; as
-    // narrow as it must be to fit there, and over the owner only where the screen is too small.
+    // Beside the owner on its screen where its content fits there, to the right when it can.
+    // Where neither side has the room, at the edge of the side of the screen with more room,
+    // over the owner. Never narrower than its content's least.
     const QRect area = owner->screen()->availableGeometry();
     const QRect main = owner->frameGeometry();
     const QRect inner = owner->geometry();
@@ -575,15 +407,32 @@ void BreakdownWindow::PlaceBeside(const QWidget* owner) {
     const int frameWidth = main.width() - inner.width();
     const int frameHeight = main.height() - inner.height();
     constexpr int Gap = 8;
-    const int roomRight = area.right() - main.right() - Gap;
-    const int roomLeft = main.left() - area.left() - Gap;
-    const bool right = roomRight >= width() + frameWidth || roomRight >= roomLeft;
-    const int room = right ? roomRight : roomLeft;
-    const int narrowest = minimumSizeHint().width();
-    const int w = std::clamp(room - frameWidth, narrowest, std::max(narrowest, width()));
-    const int h = std::min(height(), area.height() - frameHeight);
-    int x = right ? main.right() + 1 + Gap : main.left() - Gap - (w + frameWidth);
+    const int roomRight = area.right() - main.right() - Gap - frameWidth;
+    const int roomLeft = main.left() - area.left() - Gap - frameWidth;
+    const int narrowest = std::min(minimumSizeHint().width(), area.width() - frameWidth);
+    int w = 0;
+    int x = 0;
+    if (roomRight >= narrowest || roomLeft >= narrowest) {
+        const bool right = roomRight >= narrowest;
+        w = std::min(DefaultWidth, right ? roomRight : roomLeft);
+        x = right ? main.right() + 1 + Gap : main.left() - Gap - (w + frameWidth);
+    } else {
+        // A size of its own where every item, gain and share reads without scrolling, as far
+        // as the screen allows.
+        w = std::max(narrowest, std::min(DefaultWidth, area.width() - frameWidth));
+        x = roomRight >= roomLeft ? area.right() + 1 - (w + frameWidth) : area.left();
+    }
     x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - (w + frameWidth)));
+    // As tall as the chart and the table's rows need at that width, up to its default height.
+    const QMargins margins = layout()->contentsMargins();
+    const int chartFrame = 2 * chartArea_->frameWidth();
+    // (The caption wraps: the layout's height at that width counts its lines.)
+    const int laidOut =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : sizeHint().height();
+    const int wanted = laidOut - chartArea_->sizeHint().height() + chartFrame +
+                       picChart->heightForWidth(w - margins.left() - margins.right() - chartFrame);
+    const int h = std::min(
+        {std::max(wanted, minimumSizeHint().height()), DefaultHeight, area.height() - frameHeight});
     const int y = std::clamp(main.top(), area.top(),
                              std::max(area.top(), area.bottom() + 1 - (h + frameHeight)));
     resize(w, h);
@@ -597,7 +446,32 @@ void BreakdownWindow::ReturnToOwner() {
     }
 }
 
+void BreakdownWindow::SayCurrentCell() {
+    // The table says only its own name when it takes the focus; a screen reader hears the row
+    // it lands on when its current cell takes the focus after it, as on moving to another row.
+    const QModelIndex current = tblItems->currentIndex();
+    if (!QAccessible::isActive() || !current.isValid() || !tblItems->hasFocus())
+        return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(tblItems);
+    QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+    QAccessibleInterface* cell = cells ? cells->cellAt(current.row(), current.column()) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focus(tblItems, QAccessible::Focus);
+    focus.setChild(table->indexOfChild(cell));
+    QAccessible::updateAccessibility(&focus);
+}
+
 bool BreakdownWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (raiseWhenExposed_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        raiseWhenExposed_ = false;
+        raise();
+    }
+    if (watched == chartArea_->viewport() && event->type() == QEvent::Resize)
+        FitChartArea();
+    if (watched == tblItems && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, this, &BreakdownWindow::SayCurrentCell);
     // Ctrl+C in the table copies what the Copy button copies, not the table's current cell.
     if (watched == tblItems &&
         (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
@@ -616,17 +490,24 @@ void BreakdownWindow::CopyTable() {
     if (model_->rowCount() == 0)
         return;
     auto* data = new QMimeData;
-    data->setText(ToQt(BreakdownTableText(model_->Rows())));
+    data->setText(ToQt(BreakdownCopyText(*calc_, model_->Rows())));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
 bool BreakdownWindow::SaveChart(const QString& path) const {
+    return WriteChart(path).isEmpty();
+}
+
+QString BreakdownWindow::WriteChart(const QString& path) const {
     if (!picChart->Content().Marks)
-        return false;
-    // The chart under a title: the calculation's tape lines and its solution.
-    const int width = std::max(picChart->width(), picChart->sizeHint().width());
-    const QSize chart(width, picChart->sizeHint().height());
+        return QStringLiteral("there is no chart to save");
+    // The chart under a title (the calculation's tape lines and its solution), laid out for the
+    // width it has on screen, at least the width it prefers, and as tall as it is: dark on white
+    // as on paper, whatever the desktop's colours.
+    const int width = std::max(picChart->width(), BreakdownChart::PreferredWidth);
+    const int chartHeight = picChart->heightForWidth(width);
     const QString title = ToQt(picChart->Content().Title);
+    const ChartColours colours = PaperColours(picChart->palette());
     QFont titleFont = picChart->font();
     titleFont.setBold(true);
     const QRect titleBox(Margin, Margin, width - 2 * Margin, 0);
@@ -635,42 +516,55 @@ bool BreakdownWindow::SaveChart(const QString& path) const {
                                               Qt::AlignLeft | Qt::TextWordWrap, title)
                                 .height();
     const int top = titleHeight + Margin;
-    const QSize size(width, top + chart.height());
+    const QSize size(width, top + chartHeight);
     auto paint = [&](QPainter& painter) {
-        const QPalette& pal = picChart->palette();
-        const QColor background = pal.color(QPalette::Window);
-        painter.fillRect(QRect(QPoint(0, 0), size), background);
-        painter.setPen(ReadableOn(pal.color(QPalette::WindowText), background));
+        painter.fillRect(QRect(QPoint(0, 0), size), colours.Background);
+        painter.setPen(colours.Text);
         painter.setFont(titleFont);
         painter.drawText(titleBox.adjusted(0, 0, 0, titleHeight), Qt::AlignLeft | Qt::TextWordWrap,
                          title);
         painter.translate(0, top);
-        picChart->Render(painter, chart);
+        picChart->Render(painter, width, colours);
     };
+    // Drawn in memory, then written as every save is: whole, checked, or not at all.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
-        svg.setFileName(path);
+        svg.setOutputDevice(&bytes);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(ToQt(words::BreakdownTitle) + QStringLiteral(": ") + title);
         QPainter painter;
         if (!painter.begin(&svg))
-            return false;
+            return QStringLiteral("the chart cannot be drawn");
         paint(painter);
-        return painter.end() && QFile::exists(path);
+        if (!painter.end())
+            return QStringLiteral("the chart cannot be drawn");
+    } else {
+        // Twice the pixels, so the picture stays sharp on a screen at scale factor 2.
+        QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2.0);
+        {
+            QPainter painter(&image);
+            paint(painter);
+        }
+        if (!image.save(&bytes, "PNG"))
+            return QStringLiteral("the chart cannot be drawn");
     }
-    // Twice the pixels, so the picture stays sharp on a screen at scale factor 2.
-    QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2.0);
-    {
-        QPainter painter(&image);
-        paint(painter);
-    }
-    return image.save(path, "PNG");
+    return document::WriteFileAtomically(path, bytes.data());
+}
+
+QString BreakdownWindow::SuggestedChartPath() const {
+    const QString file = tapeFile_ ? tapeFile_() : QString();
+    if (file.isEmpty())
+        return QStringLiteral("Untitled-breakdown.png");
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("-breakdown.png"));
 }
 
 void BreakdownWindow::AskAndSaveChart() {
-    QString path = AskSavePath(this, QStringLiteral("Save Chart"), QString(),
+    QString path = AskSavePath(this, QStringLiteral("Save Chart"), SuggestedChartPath(),
                                QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"),
                                QStringLiteral("png"));
     if (path.isEmpty())
@@ -682,9 +576,11 @@ void BreakdownWindow::AskAndSaveChart() {
 }
 
 bool BreakdownWindow::SaveChartOrSay(const QString& path) {
-    if (SaveChart(path))
+    const QString reason = WriteChart(path);
+    if (reason.isEmpty())
         return true;
-    ShowMessageBox(this, QStringLiteral("Quorvane cannot save the chart %1.").arg(Quoted(path)));
+    ShowMessageBox(this,
+                   QStringLiteral("Quorvane cannot save the chart %1: %2.").arg(Quoted(path), reason));
     return false;
 }
 

@@ -461,7 +461,7 @@ void MainWindow::ShowGettingStarted() {
 
 void MainWindow::ShowBreakdown() {
     if (!breakdown_)
-        breakdown_ = new BreakdownWindow(this);
+        breakdown_ = new BreakdownWindow(this, [this] { return document_->FilePath(); });
     // Shown, it is up to date already and may have figures worked out that are worth keeping.
     if (!breakdown_->isVisible())
         breakdown_->Follow(document_->State(), 0);

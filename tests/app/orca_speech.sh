@@ -163,12 +163,12 @@ keys asterisk b 2 n 3 Return
 expect "LOW: 34, LOW-AVG: 38.25, AVG: 42.5, HI-AVG: 46.75, HI: 51."
 
 # The Range Breakdown: opening it is announced with its widest item, Ctrl+B again puts the
-# keyboard in its table, where a row is read; Escape goes back to the calculator.
+# keyboard in its table, where the row it lands on is read at once; Escape goes back to the
+# calculator.
 keys ctrl+b
 expect_part "Range Breakdown: 1 item; widest"
 keys ctrl+b
 expect_part "table with 1 row"
-keys Right Left
 expect_part "Between 2 and 3"
 keys Escape
 sleep 0.5

@@ -19,11 +19,12 @@ TEST(BreakdownText, TheWorkedExampleAsTheTableShowsIt) {
 
     const auto rows = BreakdownRows(entries, breakdown);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].Label, "line 4: Possibly +");
+    // A sign reads with the number it applies to.
+    EXPECT_EQ(rows[0].Label, "line 4: Possibly + 2,000");
     EXPECT_EQ(rows[1].Label, "line 1: Between 3 and 5");
     EXPECT_EQ(rows[2].Label, "line 3: Between 700 and 900");
     EXPECT_EQ(BreakdownTableText(rows), "Item\tTape line\tSwing low\tSwing high\tGain\tShare\r\n"
-                                        "Possibly +\t4\t3,200\t5,200\t2,000\t45.5%\r\n"
+                                        "Possibly + 2,000\t4\t3,200\t5,200\t2,000\t45.5%\r\n"
                                         "Between 3 and 5\t1\t4,400\t6,000\t1,600\t36.4%\r\n"
                                         "Between 700 and 900\t3\t4,800\t5,600\t800\t18.2%");
 
@@ -104,11 +105,11 @@ TEST(BreakdownText, FiguresAsTheTapeWritesThem) {
         {"Between 8.3 and 9.1\r\n*\r\nBetween 1.1 and 1.3\r\nPossibly -\r\nBetween .7 and 2.45",
          {{"line 5: Between .7 and 2.45", ".875", "17.0%"},
           {"line 3: Between 1.1 and 1.3", "1.74", "33.8%"},
-          {"line 4: Possibly -", ".7", "13.6%"},
+          {"line 4: Possibly - Between .7 and 2.45", ".7", "13.6%"},
           {"line 1: Between 8.3 and 9.1", ".96", "18.6%"}}},
         // A possible sign and the number after it: two items, two labels.
         {"Between 1 and 2\r\nPossibly *\r\nBetween 15 and 35.86",
-         {{"line 2: Possibly *", "14", "19.8%"},
+         {{"line 2: Possibly * Between 15 and 35.86", "14", "19.8%"},
           {"line 3: Between 15 and 35.86", "20.86", "29.5%"},
           {"line 1: Between 1 and 2", "18.43", "26.1%"}}},
     };
@@ -179,7 +180,7 @@ TEST(BreakdownText, AnnouncementAndTitle) {
     RangeBreakdown breakdown(entries, *LatestRangeCalculation(entries));
     const auto rows = BreakdownRows(entries, breakdown);
     EXPECT_EQ(BreakdownAnnouncement(true, rows.size(), &rows[0]),
-              "Range Breakdown: 3 items; widest Possibly +, gain 2,000, 45.5%");
+              "Range Breakdown: 3 items; widest Possibly + 2,000, gain 2,000, 45.5%");
     EXPECT_EQ(BreakdownAnnouncement(false, 0, nullptr),
               "Range Breakdown: no range solution on the tape");
     const CalculationCopy copy = CopyCalculation(entries, breakdown.Calculation());
@@ -187,6 +188,29 @@ TEST(BreakdownText, AnnouncementAndTitle) {
                                       "Between 2,100 and 6,500");
     EXPECT_EQ(CalculationTitle(copy, 4),
               "Between 3 and 5 * \u2026 2,000 = Between 2,100 and 6,500");
+}
+
+// Copy writes the calculation it explains over the table: pasted into a mail or a sheet, the
+// figures say what they belong to.
+TEST(BreakdownText, CopyStartsWithTheCalculation) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"B 3 N 5 * B 700 N 900 P + 2000 =",
+         "Range Breakdown: Between 3 and 5 * Between 700 and 900 Possibly + 2,000 = Between "
+         "2,100 and 6,500"},
+        // Continued from an earlier solution: the heading starts at the later calculation.
+        {"B 1 N 2 = P - 1 =", "Range Breakdown: Between 1 and 2 Possibly - 1 = Between 0 and 2"},
+    };
+    for (const auto& [keys, heading] : cases) {
+        SCOPED_TRACE(keys);
+        Rig rig;
+        rig.Type(keys);
+        const auto& entries = rig.State().Entries;
+        RangeBreakdown breakdown(entries, *LatestRangeCalculation(entries));
+        const auto rows = BreakdownRows(entries, breakdown);
+        const CalculationCopy copy = CopyCalculation(entries, breakdown.Calculation());
+        EXPECT_EQ(BreakdownCopyText(copy, rows),
+                  std::string(heading) + "\r\n" + BreakdownTableText(rows));
+    }
 }
 
 } // namespace

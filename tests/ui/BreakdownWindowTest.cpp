@@ -89,7 +89,7 @@ TEST_F(BreakdownWindowTest, OpensFromTheViewMenuAndFollowsKeysUndoAndPaste) {
     EXPECT_EQ(b->lblSolution->text(), "Line 7: Between 2,100 and 6,500");
     ASSERT_EQ(b->tblItems->model()->rowCount(), 3);
     EXPECT_EQ(Row(b->tblItems, 0),
-              (QStringList{"Possibly +", "4", "3,200", "5,200", "2,000", "45.5%"}));
+              (QStringList{"Possibly + 2,000", "4", "3,200", "5,200", "2,000", "45.5%"}));
     EXPECT_EQ(Row(b->tblItems, 1),
               (QStringList{"Between 3 and 5", "1", "4,400", "6,000", "1,600", "36.4%"}));
     EXPECT_EQ(Row(b->tblItems, 2),
@@ -276,8 +276,10 @@ TEST_F(BreakdownWindowTest, CopyPutsTheTableOnTheClipboard) {
     QApplication::clipboard()->clear();
     b->cmdCopy->click();
     EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("Item\tTape line\tSwing low\tSwing high\tGain\tShare\r\n"
-                             "Possibly +\t4\t3,200\t5,200\t2,000\t45.5%\r\n"
+              QStringLiteral("Range Breakdown: Between 3 and 5 * Between 700 and 900 Possibly + "
+                             "2,000 = Between 2,100 and 6,500\r\n"
+                             "Item\tTape line\tSwing low\tSwing high\tGain\tShare\r\n"
+                             "Possibly + 2,000\t4\t3,200\t5,200\t2,000\t45.5%\r\n"
                              "Between 3 and 5\t1\t4,400\t6,000\t1,600\t36.4%\r\n"
                              "Between 700 and 900\t3\t4,800\t5,600\t800\t18.2%"));
 }
@@ -315,7 +317,8 @@ TEST_F(BreakdownWindowTest, AChartThatCannotBeSavedIsSaidSo) {
     watch.Expect(quorvane::testing::ClickButton(QStringLiteral("OK"), &text));
     EXPECT_FALSE(b->SaveChartOrSay(path));
     EXPECT_EQ(watch.Handled(), 1);
-    EXPECT_EQ(text, QStringLiteral("Quorvane cannot save the chart \"%1\".")
+    EXPECT_EQ(text, QStringLiteral("Quorvane cannot save the chart \"%1\": No such file or "
+                                   "directory.")
                         .arg(QDir::toNativeSeparators(path)));
     EXPECT_TRUE(watch.Unexpected().empty()) << watch.Report();
 }
@@ -456,7 +459,7 @@ TEST_F(BreakdownWindowTest, TheCurrentItemStaysCurrentAcrossAReSort) {
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0].data().toString(), reading);
     // The cells are written from the reordered figures.
-    EXPECT_EQ(Cell(&table, 2, 0), "Possibly +");
+    EXPECT_EQ(Cell(&table, 2, 0), "Possibly + 2,000");
     EXPECT_EQ(Cell(&table, 2, 4), "2,000");
 }
 
@@ -482,9 +485,9 @@ TEST_F(BreakdownWindowTest, WithNothingToBreakDownItSaysSoOnce) {
     EXPECT_TRUE(b->cmdSaveChart->isEnabled());
 }
 
-// 15-digit bounds: the marks' names and values all fit in the chart, none over another, and the
-// table's columns hold the whole figures; the tooltip and the screen reader have every cell
-// whole.
+// 15-digit bounds: the marks' names and values that are written fit in the chart whole, none
+// over another, LOW and HI always among them, and the table's columns hold the whole figures;
+// the tooltip and the screen reader have every cell whole.
 TEST_F(BreakdownWindowTest, LongNumbersAreNeverCutOrOverlapping) {
     MainWindow w({});
     BreakdownWindow* b =
@@ -495,19 +498,24 @@ TEST_F(BreakdownWindowTest, LongNumbersAreNeverCutOrOverlapping) {
     b->SettleAll();
     for (int width : {420, 680, 1000}) {
         SCOPED_TRACE(width);
-        const QSize size(width, b->picChart->sizeHint().height());
+        const QSize size(width, b->picChart->heightForWidth(width));
         const std::vector<QRect> rects = b->picChart->MarkTextRects(size);
-        ASSERT_EQ(rects.size(), 10u);
-        const QFontMetrics metrics(b->picChart->font());
+        ASSERT_GE(rects.size(), 4u);
         for (std::size_t i = 0; i < rects.size(); ++i) {
             EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(rects[i])) << i;
             for (std::size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " " << j;
         }
-        const ChartContent& content = b->picChart->Content();
-        for (std::size_t i = 0; i < 5; ++i)
-            EXPECT_GE(rects[2 * i + 1].width(),
-                      metrics.horizontalAdvance(QString::fromStdString(content.Marks->Texts[i])));
+        const ChartLayout layout = b->picChart->Layout(width);
+        EXPECT_TRUE(layout.MarkShown[0] && layout.MarkShown[4]);
+        const QFontMetrics metrics(b->picChart->font());
+        for (const ChartText& text : layout.Texts)
+            if (text.What == ChartText::Kind::MarkValue) {
+                EXPECT_EQ(
+                    text.Shown.toStdString(),
+                    b->picChart->Content().Marks->Texts[static_cast<std::size_t>(text.Index)]);
+                EXPECT_GE(text.Rect.width(), metrics.horizontalAdvance(text.Shown));
+            }
     }
     QTableView* table = b->tblItems;
     const QFontMetrics metrics(table->font());
@@ -535,8 +543,8 @@ TEST_F(BreakdownWindowTest, OpensBesideTheMainWindowOnItsScreen) {
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->frameGeometry().intersects(w.frameGeometry()))
         << "main " << w.frameGeometry().x() << "," << w.frameGeometry().width() << " breakdown "
-        << b->frameGeometry().x() << "," << b->frameGeometry().width() << " screen "
-        << area.width();
+        << b->frameGeometry().x() << "," << b->frameGeometry().width() << " screen " << area.width()
+        << " min " << b->minimumSizeHint().width();
     EXPECT_TRUE(area.contains(b->frameGeometry()));
     EXPECT_EQ(b->screen(), w.screen());
 }
@@ -571,7 +579,7 @@ TEST_F(BreakdownWindowTest, CtrlCInTheTableCopiesWhatCopyCopies) {
     QApplication::clipboard()->clear();
     b->cmdCopy->click();
     const QString copied = QApplication::clipboard()->text();
-    ASSERT_TRUE(copied.startsWith(QStringLiteral("Item\tTape line")));
+    ASSERT_TRUE(copied.contains(QStringLiteral("\r\nItem\tTape line")));
     QApplication::clipboard()->clear();
     ASSERT_TRUE(quorvane::testing::ActivateWindow(b));
     b->tblItems->setFocus();
@@ -600,8 +608,9 @@ TEST_F(BreakdownWindowTest, ReachableByEar) {
     QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
     BreakdownWindow* b = w.Breakdown();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(announced, QStringList{QStringLiteral(
-                             "Range Breakdown: 3 items; widest Possibly +, gain 2,000, 45.5%")});
+    EXPECT_EQ(announced,
+              QStringList{QStringLiteral(
+                  "Range Breakdown: 3 items; widest Possibly + 2,000, gain 2,000, 45.5%")});
     EXPECT_EQ(QApplication::activeWindow(), &w);
     if (quorvane::testing::CompositorPlacesAndFocusesWindows())
         GTEST_SKIP() << "Wayland gives the keyboard to another window only on real input";
@@ -621,6 +630,345 @@ TEST_F(BreakdownWindowTest, ReachableByEar) {
     QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
     EXPECT_FALSE(b->isMinimized());
     EXPECT_TRUE(b->isVisible());
+}
+
+// A chart of `items` bars over a solution from 2,100 to 6,500, its labels as the window writes
+// them: short ones, long ones that a column beside the bars cannot hold, or some longer than any
+// line.
+enum class Labels { Short, Long, LongerThanAnyLine };
+ChartContent ChartOf(std::size_t items, Labels labels) {
+    CalcEntry solution = FreshEntry();
+    solution.Exactly = false;
+    solution.Between = true;
+    solution.XText = "02100";
+    solution.YText = "06500";
+    ChartContent content;
+    content.Marks = MarksOf(solution);
+    for (std::size_t i = 0; i < items; ++i) {
+        ChartContent::Bar bar;
+        const std::string line = "line " + std::to_string(2 * i + 1) + ": ";
+        switch (labels) {
+        case Labels::Short:
+            bar.Label = line + "Between 3 and 5  36.4%";
+            break;
+        case Labels::Long:
+            bar.Label = line + "Between 123,456,789,012.345 and 987,654,321,098.765  45.5%";
+            break;
+        case Labels::LongerThanAnyLine:
+            bar.Label = line + (i % 2 ? "Possibly + " : "") +
+                        "Approximately 123,456,789,012,345 (+-20%) between 1,234,567,890.12345 "
+                        "and 9,876,543,210.98765 and 1,111,111,111,111.11 and more  12.5%";
+            break;
+        }
+        const double low = 2100 + 100.0 * static_cast<double>(i % 7);
+        bar.Swing = {low, low + 4400.0 / static_cast<double>(i + 1)};
+        bar.Unbounded = i == 3;
+        content.Bars.push_back(std::move(bar));
+    }
+    content.MoreItems = items == 40 ? 19620 : 0;
+    return content;
+}
+
+int Bottom(const ChartLayout& layout) {
+    int bottom = 0;
+    for (const ChartText& text : layout.Texts)
+        bottom = std::max(bottom, text.Rect.bottom());
+    for (const QRect& band : layout.Bands)
+        bottom = std::max(bottom, band.bottom());
+    return bottom;
+}
+
+// The chart lays itself out for the width it has, at the scale the process runs at (ctest runs
+// these once at scale 1 and once with QT_SCALE_FACTOR=2): its texts never overlap or leave it,
+// one row of mark names and one of values, LOW, AVG and HI before the averages, a label cut only
+// where a line of its own cannot hold it, and a height that follows the items with no empty band.
+TEST_F(BreakdownWindowTest, ChartLayoutFitsEveryWidth) {
+    QWidget owner;
+    BreakdownChart chart(&owner);
+    const QFontMetrics metrics(chart.font());
+    const qreal scale = owner.devicePixelRatioF();
+    for (Labels labels : {Labels::Short, Labels::Long, Labels::LongerThanAnyLine}) {
+        for (int width : {300, 400, 600, 900}) {
+            int lastHeight = 0;
+            for (std::size_t items : {1u, 4u, 40u}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "scale " << scale << " labels " << static_cast<int>(labels)
+                             << " width " << width << " items " << items);
+                chart.SetContent(ChartOf(items, labels));
+                const ChartLayout layout = chart.Layout(width);
+                const QRect inside(0, 0, width, layout.Height);
+                ASSERT_GE(layout.Texts.size(), items + 2);
+                for (std::size_t i = 0; i < layout.Texts.size(); ++i) {
+                    const ChartText& a = layout.Texts[i];
+                    EXPECT_TRUE(inside.contains(a.Rect)) << a.Shown.toStdString();
+                    EXPECT_GE(a.Rect.width(), metrics.horizontalAdvance(a.Shown));
+                    for (std::size_t j = i + 1; j < layout.Texts.size(); ++j)
+                        EXPECT_FALSE(a.Rect.intersects(layout.Texts[j].Rect))
+                            << a.Shown.toStdString() << " / "
+                            << layout.Texts[j].Shown.toStdString();
+                }
+                // Names in one row, values in one row.
+                std::set<int> nameRows;
+                std::set<int> valueRows;
+                for (const ChartText& t : layout.Texts) {
+                    if (t.What == ChartText::Kind::MarkName)
+                        nameRows.insert(t.Rect.top());
+                    if (t.What == ChartText::Kind::MarkValue)
+                        valueRows.insert(t.Rect.top());
+                }
+                EXPECT_EQ(nameRows.size(), 1u);
+                EXPECT_EQ(valueRows.size(), 1u);
+                EXPECT_TRUE(layout.MarkShown[0] && layout.MarkShown[2] && layout.MarkShown[4]);
+                // Labels: whole unless even a line across the chart cannot hold them; over their
+                // bars when they are on lines of their own.
+                EXPECT_GE(layout.LineWidth, width - 30);
+                ASSERT_EQ(layout.Bands.size(), items);
+                for (const ChartText& t : layout.Texts) {
+                    if (t.What != ChartText::Kind::Label)
+                        continue;
+                    const auto bar = static_cast<std::size_t>(t.Index);
+                    if (t.Shown != t.Whole) {
+                        EXPECT_TRUE(layout.LabelsAbove);
+                        EXPECT_GT(metrics.horizontalAdvance(t.Whole), layout.LineWidth);
+                        EXPECT_LE(t.Rect.width(), layout.LineWidth + 1);
+                    }
+                    if (layout.LabelsAbove) {
+                        EXPECT_LT(t.Rect.bottom(), layout.Bands[bar].top());
+                        if (bar > 0) {
+                            EXPECT_GT(t.Rect.top(), layout.Bands[bar - 1].bottom());
+                        }
+                    } else {
+                        EXPECT_EQ(t.Shown, t.Whole);
+                        EXPECT_LT(t.Rect.right(), layout.PlotLeft);
+                    }
+                }
+                if (labels == Labels::LongerThanAnyLine && width <= 600) {
+                    EXPECT_TRUE(layout.LabelsAbove);
+                }
+                if (labels == Labels::Short && width >= 600) {
+                    EXPECT_FALSE(layout.LabelsAbove) << "short labels stay beside their bars";
+                }
+                // As tall as what it holds.
+                EXPECT_GT(layout.Height, lastHeight);
+                EXPECT_LE(layout.Height - Bottom(layout), 12);
+                EXPECT_EQ(chart.heightForWidth(width), layout.Height);
+                lastHeight = layout.Height;
+            }
+        }
+    }
+}
+
+// Opened on a small screen, in the window as it opens: the chart's area is no taller than the
+// chart, and the table shows the gain and share columns whole beside the item's words, which give
+// way first and are whole in the tooltip and for the screen reader.
+TEST_F(BreakdownWindowTest, AtItsDefaultSizeTheGainAndShareShowWhole) {
+    const QString tapes[] = {
+        QString::fromLatin1(WorkedExample),
+        LongTape(),
+        QStringLiteral("Between -123,456,789,012.345 and 987,654,321,098.765\r\n+\r\n"
+                       "Between .00012345678901 and 876,543,210,987.654\r\nPossibly -\r\n"
+                       "Approximately 555,555,555,555.555 (+-20%)"),
+        QStringLiteral("Between 1E+20 and 9.87654321098765E+21\r\nPossibly *\r\n"
+                       "Between 123,456,789,012,345 and 987,654,321,098,765"),
+    };
+    for (const QString& tape : tapes) {
+        SCOPED_TRACE(tape.left(60).toStdString());
+        MainWindow w({});
+        BreakdownWindow* b = OpenOn(w, tape);
+        ASSERT_NE(b, nullptr);
+        b->SettleAll();
+        QApplication::processEvents();
+        QTableView* table = b->tblItems;
+        const QFontMetrics metrics(table->font());
+        const int view = table->viewport()->width();
+        for (auto column : {BreakdownColumn::Gain, BreakdownColumn::Share}) {
+            const int c = static_cast<int>(column);
+            SCOPED_TRACE(c);
+            EXPECT_LE(table->columnViewportPosition(c) + table->columnWidth(c), view)
+                << "window " << b->width() << " table " << table->width();
+            EXPECT_GE(table->columnViewportPosition(c), 0);
+            for (int r = 0; r < std::min(table->model()->rowCount(), 40); ++r)
+                EXPECT_GT(table->columnWidth(c), metrics.horizontalAdvance(Cell(table, r, c)));
+        }
+        const QModelIndex item = table->model()->index(0, 0);
+        EXPECT_EQ(item.data(Qt::ToolTipRole), item.data());
+        EXPECT_EQ(item.data(Qt::AccessibleTextRole), item.data());
+        // Made as narrow as it goes, the item's words give way and every figure stays whole.
+        b->resize(b->minimumSizeHint().width(), b->height());
+        QApplication::processEvents();
+        const int narrow = table->viewport()->width();
+        for (int c = 1; c < table->model()->columnCount(); ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_LE(table->columnViewportPosition(c) + table->columnWidth(c), narrow);
+            for (int r = 0; r < std::min(table->model()->rowCount(), 40); ++r)
+                EXPECT_GT(table->columnWidth(c), metrics.horizontalAdvance(Cell(table, r, c)));
+        }
+        EXPECT_GE(table->columnWidth(0), 5 * metrics.averageCharWidth());
+        // The chart is shown at its own height, with no band below it.
+        const int chartHeight = b->picChart->heightForWidth(b->picChart->width());
+        EXPECT_EQ(b->picChart->height(), chartHeight);
+        EXPECT_TRUE(b->picChart->visibleRegion().boundingRect().height() <= chartHeight);
+        auto* area = qobject_cast<QWidget*>(b->picChart->parentWidget()->parentWidget());
+        ASSERT_NE(area, nullptr);
+        EXPECT_LE(area->height(), chartHeight + 2 * 2 + 2);
+    }
+}
+
+// A saved picture is as tall as its title and chart, dark on white whatever the desktop's colours.
+TEST_F(BreakdownWindowTest, ASavedChartHasNoEmptyBandAndAPaperBackground) {
+    MainWindow w({});
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
+    ASSERT_NE(b, nullptr);
+    QPalette grey = b->palette();
+    grey.setColor(QPalette::Window, QColor(0xd0, 0xd0, 0xd0));
+    b->setPalette(grey);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    ASSERT_TRUE(b->SaveChart(png));
+    const QImage image = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(Qt::white));
+    EXPECT_EQ(QColor(image.pixel(image.width() - 1, image.height() - 1)), QColor(Qt::white));
+    // The last row of ink is near the bottom: at most the chart's margin below it (twice the
+    // pixels at scale factor 2).
+    int lastInk = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != QColor(Qt::white).rgb())
+                lastInk = y;
+    EXPECT_GE(lastInk, image.height() - 2 * 16) << image.height();
+}
+
+TEST_F(BreakdownWindowTest, SaveChartSuggestsTheTapesNameOrUntitled) {
+    MainWindow w({});
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->SuggestedChartPath(), QStringLiteral("Untitled-breakdown.png"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString& name : {QStringLiteral("Kitchen refit.quorvane"),
+                                QStringLiteral("quote.v2.txt"), QStringLiteral("estimate")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = dir.filePath(name);
+        ASSERT_TRUE(w.Doc().SaveFile(file));
+        const QString base =
+            name.left(name.lastIndexOf('.') < 0 ? name.size() : name.lastIndexOf('.'));
+        EXPECT_EQ(b->SuggestedChartPath(), dir.filePath(base + QStringLiteral("-breakdown.png")));
+    }
+}
+
+// Ctrl+B into the table: after the table's own name, the screen reader is told of the cell the
+// keyboard lands on, so it reads that row without a move up and down.
+TEST_F(BreakdownWindowTest, CtrlBIntoTheTableSaysTheRowItLandsOn) {
+    if (quorvane::testing::CompositorPlacesAndFocusesWindows())
+        GTEST_SKIP() << "Wayland gives the keyboard to another window only on real input";
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    w.Doc().PasteText(QString::fromLatin1(WorkedExample));
+    w.RunKey(Key::Equals);
+    QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    BreakdownWindow* b = w.Breakdown();
+    ASSERT_NE(b, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QStringList heard;
+        quorvane::testing::AccessibilityOn on([&](QAccessibleEvent* event) {
+            if (event->type() != QAccessible::Focus || event->object() != b->tblItems)
+                return;
+            QAccessibleInterface* table = QAccessible::queryAccessibleInterface(b->tblItems);
+            QAccessibleInterface* child =
+                event->child() >= 0 ? table->child(event->child()) : nullptr;
+            heard << (child ? child->text(QAccessible::Name) : QStringLiteral("(table)"));
+        });
+        QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+        const QString row = QStringLiteral("Possibly + 2,000");
+        QUORVANE_ASSERT_EVENTUALLY(heard.size() >= 2 && heard.back() == row, 2000);
+        // Nothing after it takes the reader back to the table's name alone.
+        QTest::qWait(100);
+        EXPECT_EQ(heard.back(), row) << heard.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(heard.contains(QStringLiteral("(table)")));
+        // Back to the calculator for the next round.
+        QTest::keyClick(b->tblItems, Qt::Key_Escape);
+        QUORVANE_ASSERT_EVENTUALLY(QApplication::activeWindow() == &w, 2000);
+    }
+}
+
+// Beside the calculator on the side that has the room for its content; where neither side has,
+// at the screen's edge on the side with more room, at a readable width, never narrower than its
+// content's least, and inside the screen.
+TEST_F(BreakdownWindowTest, OpensWhereItFitsTheScreen) {
+    if (quorvane::testing::CompositorPlacesAndFocusesWindows())
+        GTEST_SKIP() << "Wayland leaves where a window opens to the compositor";
+    enum class Place { Left, Centre, Right };
+    std::set<std::string> seen;
+    for (Place place : {Place::Left, Place::Centre, Place::Right}) {
+        SCOPED_TRACE(static_cast<int>(place));
+        MainWindow w({});
+        w.show();
+        const QRect area = w.screen()->availableGeometry();
+        const int free = area.width() - w.frameGeometry().width();
+        w.move(area.left() + (place == Place::Left     ? 0
+                              : place == Place::Centre ? free / 2
+                                                       : free),
+               area.top());
+        BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
+        ASSERT_NE(b, nullptr);
+        const QRect main = w.frameGeometry();
+        const QRect opened = b->frameGeometry();
+        EXPECT_TRUE(area.contains(opened));
+        const int least = b->minimumSizeHint().width();
+        EXPECT_GE(b->width(), least);
+        const bool roomRight = area.right() - main.right() - 8 >= least;
+        const bool roomLeft = main.left() - area.left() - 8 >= least;
+        if (roomRight) {
+            seen.insert("right");
+            EXPECT_GT(opened.left(), main.right());
+        } else if (roomLeft) {
+            seen.insert("left");
+            EXPECT_LT(opened.right(), main.left());
+        } else {
+            seen.insert("over");
+            EXPECT_EQ(b->width(), std::min(720, area.width()));
+            const bool moreRight = area.right() - main.right() >= main.left() - area.left();
+            EXPECT_EQ(moreRight ? opened.right() : opened.left(),
+                      moreRight ? area.right() : area.left());
+        }
+        b->close();
+    }
+    // The offscreen screen, 800 by 600, has each case.
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        EXPECT_EQ(seen, (std::set<std::string>{"left", "over", "right"}));
+    }
+}
+
+// Wide, chart and table stand side by side, the table as wide as its columns; narrowed again,
+// the chart is over the table. Either way the chart is as tall as it is at its width.
+TEST_F(BreakdownWindowTest, WideItPutsChartAndTableSideBySide) {
+    MainWindow w({});
+    BreakdownWindow* b = OpenOn(w, QString::fromLatin1(WorkedExample));
+    ASSERT_NE(b, nullptr);
+    b->SettleAll();
+    QWidget* area = b->picChart->parentWidget()->parentWidget();
+    for (int width : {1600, 720, 1600}) {
+        SCOPED_TRACE(width);
+        b->resize(width, 560);
+        QApplication::processEvents();
+        const QRect chart = area->geometry();
+        const QRect table = b->tblItems->geometry();
+        if (width == 1600) {
+            EXPECT_LT(chart.right(), table.left());
+            EXPECT_EQ(chart.top(), table.top());
+            EXPECT_GT(chart.width(), BreakdownChart::PreferredWidth);
+        } else {
+            EXPECT_LT(chart.bottom(), table.top());
+        }
+        const int last = b->tblItems->model()->columnCount() - 1;
+        EXPECT_LE(b->tblItems->columnViewportPosition(last) + b->tblItems->columnWidth(last),
+                  b->tblItems->viewport()->width());
+        EXPECT_EQ(b->picChart->height(), b->picChart->heightForWidth(b->picChart->width()));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/DiskFaults.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
+#include "ui/BreakdownWindow.h"
 #include "ui/MainWindow.h"
 #include "document/RecoveryJournal.h"
 #include "ui/StatusLine.h"
@@ -125,6 +126,29 @@ TEST_F(SafeSaveTest, APdfTheDiskRefusesIsToldAndTheOldOneStays) {
                                         .arg(QDir::toNativeSeparators(pdf))});
     EXPECT_EQ(ReadAll(pdf), "%PDF- an older quote");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("quote.pdf")});
+}
+
+TEST_F(SafeSaveTest, AChartTheDiskRefusesIsToldAndTheOldOneStays) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    WriteAll(png, "an older chart");
+    MainWindow w({});
+    w.show();
+    w.Doc().PasteText(QStringLiteral("1,500\r\n*\r\nBetween 2 and 3\r\n=\r\nLOW: 3,000\r\n"
+                                     "LOW-AVG: 3,375\r\nAVG: 3,750\r\nHI-AVG: 4,125\r\nHI: 4,500"));
+    w.ShowBreakdown();
+    ASSERT_NE(w.Breakdown(), nullptr);
+    QString reason;
+    {
+        FileSizeLimit full(64);
+        ASSERT_TRUE(full.Ok());
+        reason = w.Breakdown()->WriteChart(png);
+    }
+    EXPECT_EQ(reason, QStringLiteral("File too large"));
+    EXPECT_EQ(ReadAll(png), "an older chart");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("chart.png")});
+    EXPECT_EQ(w.Breakdown()->WriteChart(png), QString());
+    EXPECT_TRUE(ReadAll(png).startsWith("\x89PNG"));
 }
 
 // Someone else changed the file after it was opened: Save asks, with Cancel the default, and

@@ -50,13 +50,14 @@ enum class BreakdownColumn { Item, Line, SwingLow, SwingHigh, Gain, Share };
 inline constexpr std::string_view BreakdownColumns[] = {"Item",       "Tape line", "Swing low",
                                                         "Swing high", "Gain",      "Share"};
 
-// One cell of an item's row, worked out when asked for: the item's tape line on its own, its
-// tape line number, its swing ("unbounded" where so), its gain in the tape's number text and
-// its share of the solution's width to one decimal ("pending" while not worked out).
+// One cell of an item's row, worked out when asked for: the item's tape line on its own (a sign
+// with the number it applies to), its tape line number, its swing ("unbounded" where so), its
+// gain in the tape's number text and its share of the solution's width to one decimal
+// ("pending" while not worked out).
 std::string ItemCell(const CalculationCopy& calc, Bounds solution, const ItemFigures& item,
                      BreakdownColumn column);
 
-// A bar's label: the item as its row names it, with its tape line: "line 4: Possibly +".
+// A bar's label: the item as its row names it, with its tape line: "line 4: Possibly + 2,000".
 std::string ItemLabel(const CalculationCopy& calc, int entry);
 
 // How much narrower the solution is with the item certain, as the tape writes a number: the
@@ -70,8 +71,8 @@ std::string ShareText(Bounds solution, Bounds narrow);
 // Swing and gain of an item as the table and the chart show them.
 struct ItemRow {
     int Entry = 0;
-    std::string Item;      // the item's tape line on its own
-    std::string Label;     // with its tape line: "line 4: Possibly +"
+    std::string Item;      // the item's tape line on its own: "Possibly + 2,000" for a sign
+    std::string Label;     // with its tape line: "line 4: Possibly + 2,000"
     std::string Line;      // its tape line number
     std::string SwingLow;  // or "unbounded"
     std::string SwingHigh; // or "unbounded"
@@ -85,9 +86,13 @@ std::vector<ItemRow> BreakdownRows(const std::vector<CalcEntry>& entries,
 // The table as text: a header and one row an item, cells separated by tabs, lines by CR LF.
 std::string BreakdownTableText(const std::vector<ItemRow>& rows);
 
+// What Copy writes: a heading naming the calculation broken down ("Range Breakdown: Between 3
+// and 5 * ... = Between 2,100 and 6,500"), then the table as text.
+std::string BreakdownCopyText(const CalculationCopy& calc, const std::vector<ItemRow>& rows);
+
 // What a screen reader hears as the window opens: "Range Breakdown: 3 items; widest Possibly
-// +, gain 2,000, 45.5%". `widest` is the first row, if any; `found` whether there is a range
-// solution at all.
+// + 2,000, gain 2,000, 45.5%". `widest` is the first row, if any; `found` whether there is a
+// range solution at all.
 std::string BreakdownAnnouncement(bool found, std::size_t items, const ItemRow* widest);
 
 } // namespace quorvane

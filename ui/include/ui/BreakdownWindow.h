@@ -5,58 +5,27 @@
 #include "presentation/BreakdownText.h"
 #include "presentation/TapeRender.h"
 #include "ui/BreakdownModel.h"
+#include "ui/breakdown/BreakdownChart.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 class QTimer;
 
 namespace quorvane::ui {
-
-// What the chart draws: the solution's axis and marks, one bar an item, widest first.
-struct ChartContent {
-    std::optional<SolutionMarks> Marks;
-    struct Bar {
-        std::string Label; // the item with its step, then its share
-        bool Unbounded = false;
-        Bounds Swing;
-    };
-    std::vector<Bar> Bars;
-    std::size_t MoreItems = 0; // items in the table beyond the bars drawn
-    std::string Title;         // the calculation and its solution, over a saved chart
-};
-
-// picChart: the solution on one axis with LOW, LOW-AVG, AVG, HI-AVG and HI marked, and a
-// tornado of the items' swings below it on the same axis, in the palette's colours.
-class BreakdownChart : public QWidget {
-public:
-    static constexpr std::size_t MaxBars = 40;
-    explicit BreakdownChart(QWidget* parent);
-    void SetContent(ChartContent content);
-    const ChartContent& Content() const { return content_; }
-    // Paints the chart into `size` at the painter's origin; the widget, PNG and SVG share it.
-    void Render(QPainter& painter, QSize size) const;
-    QSize sizeHint() const override;
-    // Where Render writes the marks' names and values in a chart of `size`.
-    std::vector<QRect> MarkTextRects(QSize size) const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    ChartContent content_;
-};
 
 // What the window knows of a breakdown: its own copy of the figures, as far as worked out.
 struct BreakdownFigures {
@@ -81,27 +50,33 @@ struct BreakdownFigures {
 class BreakdownWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit BreakdownWindow(QWidget* owner);
+    // `tapeFile` gives the tape's file, empty while it has none, for the chart's suggested name.
+    explicit BreakdownWindow(QWidget* owner, std::function<QString()> tapeFile = {});
     ~BreakdownWindow() override;
 
     // Brings the window up to date with the tape; entries below `changedFrom` are as they were
     // at the last call.
     void Follow(const CalcState& state, std::size_t changedFrom);
-    // Brings the window up when asked for: closed, it opens beside its owner and leaves the
-    // keyboard there (true: the owner announces it); open, or minimized, it comes to the front
-    // with the keyboard in its table (false).
+    // Brings the window up when asked for: closed, it opens beside its owner where it fits, over
+    // it where it does not, and leaves the keyboard there (true: the owner announces it); open,
+    // or minimized, it comes to the front with the keyboard in its table (false).
     bool Present();
-    // What a screen reader hears as it opens: "Range Breakdown: 3 items; widest Possibly +,
-    // gain 2,000, 45.5%".
+    // What a screen reader hears as it opens: "Range Breakdown: 3 items; widest Possibly +
+    // 2,000, gain 2,000, 45.5%".
     QString OpeningAnnouncement() const;
-    // The table as text on the clipboard.
+    // The table as text on the clipboard, under a heading naming the calculation.
     void CopyTable();
     // Writes the chart as SVG when the path ends in ".svg", as PNG otherwise.
     bool SaveChart(const QString& path) const;
+    // The same: the reason it cannot be saved, or an empty text.
+    QString WriteChart(const QString& path) const;
     // Saves the chart, or says that it cannot.
     bool SaveChartOrSay(const QString& path);
     // Asks for a file and saves the chart there.
     void AskAndSaveChart();
+    // Where Save Chart starts: "NAME-breakdown.png" beside the tape's file, or
+    // "Untitled-breakdown.png".
+    QString SuggestedChartPath() const;
 
     const BreakdownFigures* Breakdown() const { return figures_.get(); }
     // The table's rows as it shows them.
@@ -118,6 +93,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -130,6 +106,12 @@ private:
     // Fits the figure columns (the gains' alone once they are all worked out) to their texts.
     void SizeColumns(bool gainsOnly);
     void PlaceBeside(const QWidget* owner);
+    // Chart over table, or side by side where `width` holds both.
+    void Arrange(int width);
+    // Keeps the chart's area as tall as the chart at its width, and no taller.
+    void FitChartArea();
+    // Tells assistive technology that the table's current cell has the focus.
+    void SayCurrentCell();
     void ReturnToOwner();
 
     std::shared_ptr<const CalculationCopy> calc_; // the calculation broken down, copied
@@ -140,6 +122,10 @@ private:
     std::atomic<bool> stopSettling_ = false;
     int generation_ = 0; // figures handed over for an older breakdown are dropped
     BreakdownModel* model_ = nullptr;
+    QScrollArea* chartArea_ = nullptr;
+    QBoxLayout* body_ = nullptr;
+    std::function<QString()> tapeFile_;
+    bool raiseWhenExposed_ = false;
     QTimer* settleTimer_ = nullptr;
     static constexpr int KeyPauseMs = 50;
     static constexpr int ShowEveryMs = 500;
