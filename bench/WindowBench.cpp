@@ -20,7 +20,7 @@
 #include "ui/Questions.h"
 #include "ui/TapeBox.h"
 
-#include "ui/BreakdownWindow.h"
+#include "ui/breakdown/BreakdownWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 //   quorvane_screenshot OUTPUT_FOLDER [--scale2 | --breakdown]
 #include "app/AboutSplash.h"
 #include "presentation/KeyTable.h"
-#include "ui/BreakdownWindow.h"
+#include "ui/breakdown/BreakdownWindow.h"
 #include "ui/CorrectDialog.h"
 #include "ui/FlatKey.h"
 #include "ui/MainWindow.h"

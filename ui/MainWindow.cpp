@@ -7,7 +7,7 @@
 #include "presentation/StatusText.h"
 #include "presentation/TapeRender.h"
 #include "ui/Announcer.h"
-#include "ui/BreakdownWindow.h"
+#include "ui/breakdown/BreakdownWindow.h"
 #include "ui/FlatKey.h"
 #include "ui/MessageBox.h"
 #include "document/QtText.h"

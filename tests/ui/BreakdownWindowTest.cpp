@@ -1,4 +1,4 @@
-#include "ui/BreakdownWindow.h"
+#include "ui/breakdown/BreakdownWindow.h"
 #include "presentation/BreakdownText.h"
 #include "support/Accessibility.h"
 #include "support/ModalWatch.h"

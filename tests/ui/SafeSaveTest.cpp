@@ -5,7 +5,7 @@
 #include "support/DiskFaults.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
-#include "ui/BreakdownWindow.h"
+#include "ui/breakdown/BreakdownWindow.h"
 #include "ui/MainWindow.h"
 #include "document/RecoveryJournal.h"
 #include "ui/StatusLine.h"

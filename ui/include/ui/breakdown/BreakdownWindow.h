@@ -4,17 +4,16 @@
 #include "engine/CalcState.h"
 #include "presentation/BreakdownText.h"
 #include "presentation/TapeRender.h"
-#include "ui/BreakdownModel.h"
+#include "ui/breakdown/BreakdownModel.h"
 #include "ui/breakdown/BreakdownChart.h"
+#include "ui/breakdown/BreakdownSettler.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class QBoxLayout;
@@ -98,9 +97,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void StartSettling();
-    void StopSettling();
-    void TakeFigures(int generation, std::vector<ItemFigures> items, std::size_t left);
+    void TakeFigures(std::vector<ItemFigures> items, std::size_t left);
     // Shows the breakdown's figures; `anew` for another calculation, or none.
     void ShowFigures(bool anew);
     // Fits the figure columns (the gains' alone once they are all worked out) to their texts.
@@ -118,9 +115,9 @@ private:
     std::unique_ptr<BreakdownFigures> figures_;
     // The breakdown being worked out: the settling thread's alone while it runs.
     std::shared_ptr<RangeBreakdown> work_;
-    std::thread settler_;
-    std::atomic<bool> stopSettling_ = false;
-    int generation_ = 0; // figures handed over for an older breakdown are dropped
+    BreakdownSettler settler_{this, [this](std::vector<ItemFigures> items, std::size_t left) {
+                                  TakeFigures(std::move(items), left);
+                              }};
     BreakdownModel* model_ = nullptr;
     QScrollArea* chartArea_ = nullptr;
     QBoxLayout* body_ = nullptr;
@@ -128,7 +125,6 @@ private:
     bool raiseWhenExposed_ = false;
     QTimer* settleTimer_ = nullptr;
     static constexpr int KeyPauseMs = 50;
-    static constexpr int ShowEveryMs = 500;
 };
 
 } // namespace quorvane::ui

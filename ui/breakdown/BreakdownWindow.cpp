@@ -1,4 +1,4 @@
-#include "ui/BreakdownWindow.h"
+#include "ui/breakdown/BreakdownWindow.h"
 
 #include "document/SafeWrite.h"
 
@@ -34,11 +34,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-
-#ifdef __linux__
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 
@@ -142,21 +137,21 @@ BreakdownWindow::BreakdownWindow(QWidget* owner, std::function<QString()> tapeFi
 
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
-    connect(settleTimer_, &QTimer::timeout, this, &BreakdownWindow::StartSettling);
+    connect(settleTimer_, &QTimer::timeout, this, [this] { settler_.Start(work_); });
 
     resize(DefaultWidth, DefaultHeight);
     ShowFigures(true);
 }
 
 BreakdownWindow::~BreakdownWindow() {
-    StopSettling();
+    settler_.Stop();
 }
 
 void BreakdownWindow::Follow(const CalcState& state, std::size_t changedFrom) {
     std::optional<RangeCalculation> calc = LatestRangeCalculation(state.Entries);
     if (!calc) {
         if (figures_) {
-            StopSettling();
+            settler_.Stop();
             work_.reset();
             figures_.reset();
             calc_.reset();
@@ -170,7 +165,7 @@ void BreakdownWindow::Follow(const CalcState& state, std::size_t changedFrom) {
     const auto solution = static_cast<std::size_t>(calc->Solution());
     if (!(figures_ && calc_->Calc.Start == calc->Start && calc_->Calc.Equals == calc->Equals &&
           changedFrom >= solution)) {
-        StopSettling();
+        settler_.Stop();
         calc_ = std::make_shared<const CalculationCopy>(CopyCalculation(state.Entries, *calc));
         work_ = std::make_shared<RangeBreakdown>(state.Entries, std::move(*calc));
         figures_ = std::make_unique<BreakdownFigures>(BreakdownFigures{
@@ -182,52 +177,12 @@ void BreakdownWindow::Follow(const CalcState& state, std::size_t changedFrom) {
     // The rest is worked out once the keys pause.
     if (figures_->Complete())
         settleTimer_->stop();
-    else if (!settler_.joinable())
+    else if (!settler_.Running())
         settleTimer_->start(KeyPauseMs);
 }
 
-void BreakdownWindow::StartSettling() {
-    StopSettling();
-    if (!work_ || work_->Complete())
-        return;
-    stopSettling_ = false;
-    // The thread has the breakdown to itself and hands over copies of its figures now and then
-    // and at the end; the window only ever reads those.
-    settler_ = std::thread([this, work = work_, generation = generation_] {
-#ifdef __linux__
-        // The lowest priority there is short of idle: whenever the window's own thread has a
-        // key to answer, it runs first.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-#endif
-        QElapsedTimer sinceShown;
-        sinceShown.start();
-        bool more = true;
-        while (more && !stopSettling_) {
-            more = work->Settle(1);
-            if (more && sinceShown.elapsed() < ShowEveryMs)
-                continue;
-            sinceShown.restart();
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, items = work->Items(), left = work->Unsettled()]() mutable {
-                    TakeFigures(generation, std::move(items), left);
-                },
-                Qt::QueuedConnection);
-        }
-    });
-}
-
-void BreakdownWindow::StopSettling() {
-    stopSettling_ = true;
-    if (settler_.joinable())
-        settler_.join();
-    // What it handed over and is still on its way is older than the breakdown is now.
-    ++generation_;
-}
-
-void BreakdownWindow::TakeFigures(int generation, std::vector<ItemFigures> items,
-                                  std::size_t left) {
-    if (generation != generation_ || !figures_)
+void BreakdownWindow::TakeFigures(std::vector<ItemFigures> items, std::size_t left) {
+    if (!figures_)
         return;
     figures_->Figures = std::move(items);
     figures_->Left = left;
@@ -238,13 +193,13 @@ void BreakdownWindow::TakeFigures(int generation, std::vector<ItemFigures> items
 }
 
 void BreakdownWindow::SettleAll() {
-    StopSettling();
+    settler_.Stop();
     settleTimer_->stop();
     if (!work_)
         return;
     while (work_->Settle(1000)) {
     }
-    TakeFigures(generation_, work_->Items(), work_->Unsettled());
+    TakeFigures(work_->Items(), work_->Unsettled());
 }
 
 std::vector<ItemRow> BreakdownWindow::Rows() const {
@@ -589,7 +544,7 @@ void BreakdownWindow::hideEvent(QHideEvent* event) {
     // again. (Minimized, it stays visible and keeps following.)
     if (!event->spontaneous()) {
         settleTimer_->stop();
-        StopSettling();
+        settler_.Stop();
     }
     QWidget::hideEvent(event);
 }

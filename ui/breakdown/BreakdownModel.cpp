@@ -1,4 +1,4 @@
-#include "ui/BreakdownModel.h"
+#include "ui/breakdown/BreakdownModel.h"
 
 #include "document/QtText.h"
 
