@@ -1,0 +1,64 @@
+#pragma once
+
+#include "document/Questions.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quorvane::testing {
+
+// The questions of a document under test, without any window: each answer comes from the
+// script the test sets, and a question the test did not script fails it. Everything asked or
+// told is kept in order.
+class ScriptedQuestions : public document::Questions {
+public:
+    std::function<std::optional<std::string>(int)> Margin;
+    std::function<std::optional<CalcEntry>(const CalcEntry&, bool)> Correction;
+    std::function<QString(document::FileQuestion)> FileName;
+    std::function<document::SaveAnswer(const QString&)> SaveChanges;
+    std::function<document::OverwriteAnswer(const QString&)> Overwrite;
+    std::function<document::RecoverAnswer(const QString&)> Recover;
+    QStringList Told;
+    QStringList Asked;
+
+    void Tell(const QString& text) override { Told << text; }
+    std::optional<std::string> AskMargin(int margin) override {
+        return Answer(Margin, QStringLiteral("the margin"), std::optional<std::string>{}, margin);
+    }
+    std::optional<CalcEntry> AskCorrection(const CalcEntry& entry, bool sign) override {
+        return Answer(Correction, QStringLiteral("a correction"), std::optional<CalcEntry>{},
+                      entry, sign);
+    }
+    document::SaveAnswer AskSaveChanges(const QString& text) override {
+        return Answer(SaveChanges, text, document::SaveAnswer::Cancel, text);
+    }
+    QString AskFileName(document::FileQuestion question, const QString&) override {
+        return Answer(FileName, QStringLiteral("a file name"), QString(), question);
+    }
+    document::OverwriteAnswer AskOverwrite(const QString& text) override {
+        return Answer(Overwrite, text, document::OverwriteAnswer::Cancel, text);
+    }
+    document::RecoverAnswer AskRecover(const QString& text) override {
+        return Answer(Recover, text, document::RecoverAnswer::Recover, text);
+    }
+
+private:
+    // The scripted answer; unscripted, the test fails and the question gets what keeping
+    // everything as it is would answer.
+    template <class R, class... Args, class... Given>
+    R Answer(const std::function<R(Args...)>& answer, const QString& asked, R unscripted,
+             Given&&... given) {
+        Asked << asked;
+        if (!answer) {
+            ADD_FAILURE() << "unscripted question: " << asked.toStdString();
+            return unscripted;
+        }
+        return answer(std::forward<Given>(given)...);
+    }
+};
+
+} // namespace quorvane::testing
