@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
+#include "ui/AccessibleRoles.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
     int toolkitArgc = static_cast<int>(command.Toolkit.size());
 
     QApplication app(toolkitArgc, toolkitArgv.data());
+    quorvane::ui::InstallAccessibleRoles();
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     // Docks and compositors pair the window with the installed desktop entry and its icon.

@@ -81,7 +81,6 @@ MainWindow::MainWindow(QStringList helpFolders, document::Questions* questions,
                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       help_(std::move(helpFolders)) {
-    InstallAccessibleRoles();
     if (!questions) {
         ownQuestions_ = std::make_unique<DialogQuestions>(this);
         questions = ownQuestions_.get();

@@ -7,7 +7,6 @@
 namespace quorvane::ui {
 
 StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
-    InstallAccessibleRoles();
     announcer_ = new Announcer(this);
 }
 

@@ -1,6 +1,5 @@
 #include "ui/TapeBox.h"
 
-#include "ui/Announcer.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -40,7 +39,6 @@ std::size_t CommonPrefix(std::string_view a, std::string_view b) {
 } // namespace
 
 TapeBox::TapeBox(QWidget* parent) : QAbstractScrollArea(parent) {
-    InstallAccessibleRoles();
     setFocusPolicy(Qt::TabFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

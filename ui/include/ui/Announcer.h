@@ -18,9 +18,4 @@ private:
     QString text_;
 };
 
-// Gives the windows' own widgets the roles assistive technology needs of them: the main window
-// is a window, the status line a status bar, the announcer a notification, the tape box read-only
-// text read line by line (TapeAccessible). Safe to call again.
-void InstallAccessibleRoles();
-
 } // namespace quorvane::ui
