@@ -15,6 +15,9 @@ skip() {
     exit 77
 }
 
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb-session.sh
+. "$here/xvfb-session.sh"
 program=$(readlink -f "$1")
 seed=${SEED:-1}
 kills=${KILLS:-20}
@@ -37,26 +40,14 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# A free display of its own: Xvfb writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAILED: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" || exit 1
+export DISPLAY=$display
 
 # A private session: the journal goes to a state folder of its own.
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+private_home "$work"
 unset DBUS_SESSION_BUS_ADDRESS
 journals=$XDG_STATE_HOME/quorvane/recovery
-
-# The program alone in a folder that holds its settings: not a first run, so no welcome.
-mkdir -p "$work/bin"
-cp "$program" "$work/bin/quorvane"
-head -c 104 /dev/zero >"$work/bin/Quorvane Settings"
+private_program "$work" "$program"
 
 # A window manager gives each new window, the questions included, the focus.
 openbox --sm-disable >"$work/openbox.log" 2>&1 &

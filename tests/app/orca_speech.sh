@@ -6,6 +6,8 @@
 # Exits 77 (skipped) only where Orca cannot start at all.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb-session.sh
+. "$here/xvfb-session.sh"
 
 skip() {
     echo "SKIPPED: $*"
@@ -32,19 +34,10 @@ if [ "${1:-}" != --inside ]; then
     trap cleanup EXIT
     trap 'exit 1' INT TERM
 
-    # A free display of its own: Xvfb writes its number once it is ready.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-        >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || { echo "FAILED: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+    start_xvfb "$work" || exit 1
+    private_program "$work" "$program"
 
-    # The program alone in a folder that holds its settings: not a first run, so no welcome.
-    mkdir -p "$work/bin"
-    cp "$program" "$work/bin/quorvane"
-    head -c 104 /dev/zero >"$work/bin/Quorvane Settings"
-
-    DISPLAY=":$(cat "$work/display")" dbus-run-session -- "$0" --inside "$work" &
+    DISPLAY=$display dbus-run-session -- "$0" --inside "$work" &
     session=$!
     wait "$session"
     status=$?
@@ -67,10 +60,8 @@ stop_all() {
 }
 trap stop_all EXIT
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME/speech-dispatcher"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+private_home "$work"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 # The silent module; it still opens an audio device, so it gets ALSA's null device.
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
 DefaultModule dummy
