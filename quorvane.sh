@@ -40,10 +40,32 @@ jobs=$(nproc 2>/dev/null || echo 2)
 test_limit=300
 long_limit=1800 # the long randomized run takes well under a minute on two cores
 
+# A compiler cache, where the machine has one, makes a build after a small change quick.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
 build() { # build-dir, extra cmake arguments...
     local dir=$1; shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null &&
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@" >/dev/null &&
         cmake --build "$dir" -j "$jobs"
+}
+
+# The tests of the code that runs on threads of its own (the crash journal, the breakdown's
+# settling), built with ThreadSanitizer and run; any report fails them. Qt and GLib are not
+# built with it, so tests/tsan.supp says which of their frames to leave alone, and why.
+tsan_targets=(document_test ui_recovery_test recovery_journal_child ui_breakdown_test)
+thread_sanitizer_build() {
+    cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_THREAD_SANITIZE=ON \
+        -DQUORVANE_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null &&
+        cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"
+}
+thread_sanitizer_tests() {
+    local status=0 test
+    for test in tests/document/document_test tests/ui/ui_recovery_test tests/ui/ui_breakdown_test; do
+        TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$PWD/tests/tsan.supp" \
+            timed "$test_limit" "build-tsan/$test" --gtest_brief=1 || status=1
+    done
+    return $status
 }
 
 # Runs a test binary under a time-out and says so when it ran out. The binaries run here start
@@ -184,6 +206,10 @@ test)
         -DCMAKE_BUILD_TYPE=Debug
     if [ "$part_passed" = yes ]; then
         part "tests under sanitizers" ctest_run build-asan
+    fi
+    part "ThreadSanitizer build" thread_sanitizer_build
+    if [ "$part_passed" = yes ]; then
+        part "thread tests under ThreadSanitizer" thread_sanitizer_tests
     fi
     if [ ${#failed[@]} -gt 0 ]; then
         echo "FAILED:" >&2
