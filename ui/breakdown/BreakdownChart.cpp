@@ -56,6 +56,85 @@ int ChartLayout::X(double value) const {
     return PlotLeft + static_cast<int>(std::lround((value - Low) / span * (PlotRight - PlotLeft)));
 }
 
+namespace {
+
+// The axis's names and values, one row each, at `namesTop`. Where two would come too close,
+// the later in MarkOrder is left out; its tick stays. The top of the rows below it.
+int LayOutAxis(ChartLayout& layout, const SolutionMarks& marks, const QFontMetrics& metrics,
+               int namesTop) {
+    const int line = metrics.height();
+    layout.AxisY = namesTop + line + 3 + TickHalf;
+    const int valuesTop = layout.AxisY + TickHalf + 3;
+    std::vector<QRect> names;
+    std::vector<QRect> values;
+    for (std::size_t i : MarkOrder) {
+        const int x = layout.X(marks.Values[i]);
+        const QString name = QString::fromLatin1(MarkNames[i]);
+        const QString value = ToQt(marks.Texts[i]);
+        const auto nameBox = CentredBox(x, Advance(metrics, name), namesTop, line, layout.Width);
+        const auto valueBox =
+            CentredBox(x, Advance(metrics, value), valuesTop, line, layout.Width);
+        if (!nameBox || !valueBox || Collides(*nameBox, names) || Collides(*valueBox, values))
+            continue;
+        names.push_back(*nameBox);
+        values.push_back(*valueBox);
+        layout.MarkShown[i] = true;
+        layout.Texts.push_back(
+            {ChartText::Kind::MarkName, static_cast<int>(i), *nameBox, name, name});
+        layout.Texts.push_back(
+            {ChartText::Kind::MarkValue, static_cast<int>(i), *valueBox, value, value});
+    }
+    return valuesTop + line + Margin;
+}
+
+// One item a row from `y` on: beside its label (which ends at `labelRight`), or under it. The
+// bottom of the last row.
+int LayOutRows(ChartLayout& layout, const ChartContent& content, const std::vector<QString>& labels,
+               const QFontMetrics& metrics, int labelRight, int y) {
+    const int line = metrics.height();
+    const int rowHeight = std::max(24, line + 6);
+    for (std::size_t i = 0; i < content.Bars.size(); ++i) {
+        const ChartContent::Bar& bar = content.Bars[i];
+        const QString& whole = labels[i];
+        int bandTop = 0;
+        if (layout.LabelsAbove) {
+            // Cut only where even a line of its own cannot hold it: the tape line at its start and
+            // the share at its end stay.
+            const QString shown =
+                Advance(metrics, whole) > layout.LineWidth
+                    ? metrics.elidedText(whole, Qt::ElideMiddle, layout.LineWidth - 1)
+                    : whole;
+            layout.Texts.push_back({ChartText::Kind::Label, static_cast<int>(i),
+                                    QRect(Margin, y, Advance(metrics, shown), line), shown, whole});
+            y += line + 2;
+            bandTop = y;
+            y += BarHeight + BandGap;
+        } else {
+            const int w = Advance(metrics, whole);
+            layout.Texts.push_back({ChartText::Kind::Label, static_cast<int>(i),
+                                    QRect(labelRight - w, y + (rowHeight - line) / 2, w, line),
+                                    whole, whole});
+            bandTop = y + (rowHeight - BarHeight) / 2;
+            y += rowHeight;
+        }
+        const QRect band(layout.PlotLeft, bandTop, layout.PlotRight - layout.PlotLeft, BarHeight);
+        layout.Bands.push_back(band);
+        if (bar.Unbounded) {
+            layout.Bars.push_back(band);
+        } else {
+            const int left = layout.X(bar.Swing.Low);
+            const int right = std::max(layout.X(bar.Swing.High), left + 1);
+            layout.Bars.push_back(
+                QRect(QPoint(left, bandTop), QPoint(right, bandTop + BarHeight - 1)));
+        }
+    }
+    if (layout.LabelsAbove && !content.Bars.empty())
+        y -= BandGap; // the gap is between bars, not under the last
+    return y;
+}
+
+} // namespace
+
 ChartLayout LayOutChart(const ChartContent& content, const QFontMetrics& metrics, int width) {
     ChartLayout layout;
     layout.Width = width;
@@ -97,84 +176,22 @@ ChartLayout LayOutChart(const ChartContent& content, const QFontMetrics& metrics
                                 caption});
         y += line + 2;
     }
-
-    // One row of names over the axis and one of values under it. Where two would come too
-    // close, the later in MarkOrder is left out; its tick stays.
-    const int namesTop = y;
-    layout.AxisY = namesTop + line + 3 + TickHalf;
-    const int valuesTop = layout.AxisY + TickHalf + 3;
-    std::vector<QRect> names;
-    std::vector<QRect> values;
-    for (std::size_t i : MarkOrder) {
-        const int x = layout.X(marks.Values[i]);
-        const QString name = QString::fromLatin1(MarkNames[i]);
-        const QString value = ToQt(marks.Texts[i]);
-        const auto nameBox = CentredBox(x, Advance(metrics, name), namesTop, line, width);
-        const auto valueBox = CentredBox(x, Advance(metrics, value), valuesTop, line, width);
-        if (!nameBox || !valueBox || Collides(*nameBox, names) || Collides(*valueBox, values))
-            continue;
-        names.push_back(*nameBox);
-        values.push_back(*valueBox);
-        layout.MarkShown[i] = true;
-        layout.Texts.push_back(
-            {ChartText::Kind::MarkName, static_cast<int>(i), *nameBox, name, name});
-        layout.Texts.push_back(
-            {ChartText::Kind::MarkValue, static_cast<int>(i), *valueBox, value, value});
-    }
+    y = LayOutAxis(layout, marks, metrics, y);
     if (!layout.LabelsAbove) {
         const int w = Advance(metrics, caption);
         layout.Texts.push_back({ChartText::Kind::Caption, 0,
                                 QRect(labelRight - w, layout.AxisY - line / 2, w, line), caption,
                                 caption});
     }
-    y = valuesTop + line + Margin;
+    y = LayOutRows(layout, content, labels, metrics, labelRight, y);
 
-    // One item a row: beside its label, or under it.
-    const int rowHeight = std::max(24, line + 6);
-    const int fullLine = layout.LineWidth;
-    for (std::size_t i = 0; i < content.Bars.size(); ++i) {
-        const ChartContent::Bar& bar = content.Bars[i];
-        const QString& whole = labels[i];
-        int bandTop = 0;
-        if (layout.LabelsAbove) {
-            // Cut only where even a line of its own cannot hold it: the tape line at its start and
-            // the share at its end stay.
-            const QString shown = Advance(metrics, whole) > fullLine
-                                      ? metrics.elidedText(whole, Qt::ElideMiddle, fullLine - 1)
-                                      : whole;
-            layout.Texts.push_back({ChartText::Kind::Label, static_cast<int>(i),
-                                    QRect(Margin, y, Advance(metrics, shown), line), shown, whole});
-            y += line + 2;
-            bandTop = y;
-            y += BarHeight + BandGap;
-        } else {
-            const int w = Advance(metrics, whole);
-            layout.Texts.push_back({ChartText::Kind::Label, static_cast<int>(i),
-                                    QRect(labelRight - w, y + (rowHeight - line) / 2, w, line),
-                                    whole, whole});
-            bandTop = y + (rowHeight - BarHeight) / 2;
-            y += rowHeight;
-        }
-        const QRect band(layout.PlotLeft, bandTop, layout.PlotRight - layout.PlotLeft, BarHeight);
-        layout.Bands.push_back(band);
-        if (bar.Unbounded) {
-            layout.Bars.push_back(band);
-        } else {
-            const int left = layout.X(bar.Swing.Low);
-            const int right = std::max(layout.X(bar.Swing.High), left + 1);
-            layout.Bars.push_back(
-                QRect(QPoint(left, bandTop), QPoint(right, bandTop + BarHeight - 1)));
-        }
-    }
-
-    if (layout.LabelsAbove && !content.Bars.empty())
-        y -= BandGap; // the gap is between bars, not under the last
     if (content.MoreItems > 0) {
         const QString whole = QStringLiteral("%1 more items in the table.")
                                   .arg(static_cast<qulonglong>(content.MoreItems));
-        const QString shown = Advance(metrics, whole) > fullLine
-                                  ? metrics.elidedText(whole, Qt::ElideRight, fullLine - 1)
-                                  : whole;
+        const QString shown =
+            Advance(metrics, whole) > layout.LineWidth
+                ? metrics.elidedText(whole, Qt::ElideRight, layout.LineWidth - 1)
+                : whole;
         y += 4;
         layout.Texts.push_back({ChartText::Kind::Note, 0,
                                 QRect(Margin, y, Advance(metrics, shown), line), shown, whole});
