@@ -352,6 +352,14 @@ struct Crashed {
     QStringList Journals() const {
         return QDir(Folder).entryList({QStringLiteral("*.journal")}, QDir::Files);
     }
+    // A file given on the command line, holding "3 + 4".
+    QString Given() const {
+        const QString given = Where.Root.filePath(QStringLiteral("given.quorvane"));
+        QFile file(given);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("3\r\n+\r\n4");
+        return given;
+    }
 };
 
 TEST_F(RecoveryAtStartTest, RecoverPutsTheTapeBackModifiedAsOneStepOfItsFile) {
@@ -386,12 +394,7 @@ TEST_F(RecoveryAtStartTest, RecoverPutsTheTapeBackModifiedAsOneStepOfItsFile) {
 
 TEST_F(RecoveryAtStartTest, DiscardDeletesTheJournalAndAFileGivenOpensAfterTheQuestion) {
     Crashed crashed("7\r\n*\r\n6", false);
-    const QString given = crashed.Where.Root.filePath(QStringLiteral("given.quorvane"));
-    {
-        QFile file(given);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("3\r\n+\r\n4");
-    }
+    const QString given = crashed.Given();
     ShellPlaces places = crashed.Where.Get(10);
     places.OpenAtStart = given;
     Shell shell(std::move(places));
@@ -416,12 +419,7 @@ TEST_F(RecoveryAtStartTest, DiscardDeletesTheJournalAndAFileGivenOpensAfterTheQu
 // after the question about it, and Cancel keeps the tape and leaves the file unopened.
 TEST_F(RecoveryAtStartTest, AFileGivenAfterRecoverAsksAboutTheRecoveredTapeFirst) {
     Crashed crashed("7\r\n*\r\n6", false);
-    const QString given = crashed.Where.Root.filePath(QStringLiteral("given.quorvane"));
-    {
-        QFile file(given);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("3\r\n+\r\n4");
-    }
+    const QString given = crashed.Given();
     ShellPlaces places = crashed.Where.Get(10);
     places.OpenAtStart = given;
     Shell shell(std::move(places));
