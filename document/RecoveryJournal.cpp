@@ -88,8 +88,9 @@ QString MakePrivateFolder(const QString& folder) {
     if (QFileInfo::exists(path) && !QFileInfo(path).isDir())
         return QStringLiteral("%1 is a file, not a folder").arg(QDir::toNativeSeparators(path));
     for (const QString& m : missing) {
-        if (::mkdir(FilePathBytes(m).constData(), 0700) != 0 && errno != EEXIST)
-            return ErrnoText(errno);
+        if (!QDir().mkdir(m, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
+            !QFileInfo(m).isDir())
+            return QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(m));
     }
     return CheckPrivateFolder(folder);
 }
@@ -160,24 +161,12 @@ Orphan ReadJournal(const QString& path) {
         read.Reason = file.errorString();
         return read;
     }
-    const qint64 limit = qint64(MaxPastedBytes) + MaxHeaderBytes;
-    const QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError) {
-        read.Reason = file.errorString();
+    TextBytes text = ReadTextBytes(file, qint64(MaxPastedBytes) + MaxHeaderBytes);
+    if (!text.Reason.isEmpty()) {
+        read.Reason = std::move(text.Reason);
         return read;
     }
-    const auto tooLarge = [&] {
-        read.Reason = QStringLiteral("it is larger than %1 MiB, more than a tape can hold")
-                          .arg(MaxPastedBytes >> 20);
-    };
-    if (bytes.size() > limit) {
-        tooLarge();
-        return read;
-    }
-    if (bytes.contains('\0') || !bytes.isValidUtf8()) {
-        read.Reason = QStringLiteral("it is not a text file");
-        return read;
-    }
+    const QByteArray& bytes = text.Bytes;
     // The header, a line at a time, LF or CR LF.
     qsizetype at = 0;
     const auto nextLine = [&]() -> std::optional<QByteArrayView> {
@@ -222,7 +211,7 @@ Orphan ReadJournal(const QString& path) {
     }
     const std::string_view tape(bytes.constData() + at, std::size_t(bytes.size() - at));
     if (tape.size() > MaxPastedBytes) {
-        tooLarge();
+        read.Reason = TooLargeReason();
         return read;
     }
     TapeFileContent content = ReadTapeText(tape); // as Open reads a file

@@ -68,27 +68,37 @@ TapeFileContent ReadTapeFile(const QString& path) {
         ::close(fd);
         return read;
     }
-    // Read one byte past the limit, so that a file that grows while it is read is refused too.
-    const QByteArray bytes = file.read(static_cast<qint64>(MaxPastedBytes) + 1);
-    if (file.error() != QFileDevice::NoError) {
-        read.Reason = file.errorString();
+    TextBytes text = ReadTextBytes(file, static_cast<qint64>(MaxPastedBytes));
+    if (!text.Reason.isEmpty()) {
+        read.Reason = std::move(text.Reason);
         return read;
     }
-    if (bytes.size() > static_cast<qsizetype>(MaxPastedBytes)) {
-        read.Reason = QStringLiteral("it is larger than %1 MiB, more than a tape can hold")
-                          .arg(MaxPastedBytes >> 20);
-        return read;
-    }
-    if (bytes.contains('\0') || !bytes.isValidUtf8()) {
-        read.Reason = QStringLiteral("it is not a text file");
-        return read;
-    }
+    const QByteArray& bytes = text.Bytes;
     TapeFileContent content =
         ReadTapeText(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (content.Reason.isEmpty()) {
         content.Stamp = StampOf(status, bytes);
     }
     return content;
+}
+
+TextBytes ReadTextBytes(QFile& file, qint64 limit) {
+    TextBytes text;
+    text.Bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        text.Reason = file.errorString();
+    else if (text.Bytes.size() > limit)
+        text.Reason = TooLargeReason();
+    else if (text.Bytes.contains('\0') || !text.Bytes.isValidUtf8())
+        text.Reason = QStringLiteral("it is not a text file");
+    if (!text.Reason.isEmpty())
+        text.Bytes.clear();
+    return text;
+}
+
+QString TooLargeReason() {
+    return QStringLiteral("it is larger than %1 MiB, more than a tape can hold")
+        .arg(MaxPastedBytes >> 20);
 }
 
 std::string_view WithoutByteOrderMark(std::string_view text) {

@@ -4,6 +4,7 @@
 #include "engine/Pasted.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <optional>
@@ -34,6 +35,17 @@ TapeFileContent ReadTapeFile(const QString& path);
 // reads it: refused with a reason where the paste reader reads no calculation; one number
 // alone is a tape of that one number.
 TapeFileContent ReadTapeText(std::string_view text);
+
+// Reads up to `limit` bytes of text from an open file, for a tape file and a journal alike:
+// the bytes, or why they cannot be a tape's text (unreadable; more than `limit`, which reading
+// one byte past it tells even of a file that grows meanwhile; not UTF-8 text without NUL).
+struct TextBytes {
+    QByteArray Bytes;
+    QString Reason;
+};
+TextBytes ReadTextBytes(QFile& file, qint64 limit);
+// Why a text is refused for its size.
+QString TooLargeReason();
 
 // The bytes of a file's text, without a leading UTF-8 byte-order mark.
 std::string_view WithoutByteOrderMark(std::string_view text);
