@@ -499,6 +499,9 @@ void MainWindow::ShowMemory() {
 }
 
 void MainWindow::ShowFileState() {
+    // Built here, not with setWindowFilePath: the title's words are the program's own ("NAME –
+    // Quorvane", "Recovered – Quorvane"), where Qt's would add the application's name after
+    // a dash of the platform's choosing. The mark is still Qt's, through "[*]".
     QString title = QStringLiteral("Quorvane");
     if (!document_->FilePath().isEmpty())
         title = document_->TapeName() + QStringLiteral("[*] \u2013 Quorvane");
