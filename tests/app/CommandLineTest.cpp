@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "document/FileName.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -664,6 +665,16 @@ TEST(CommandLine, OneArgumentThatIsNoOptionIsTheFileToOpen) {
     }
     const CommandLine help = Parse({QStringLiteral("quorvane"), QStringLiteral("-h")});
     EXPECT_NE(help.Out.find("quorvane [FILE]"), std::string::npos) << help.Out;
+}
+
+// A file's name is the file system's bytes, UTF-8 or not: it reaches the file unchanged.
+TEST(CommandLine, AFileNameThatIsNoUtf8KeepsItsBytes) {
+    for (const QByteArray& name : {QByteArray("/tmp/caf\xe9.quorvane"), QByteArray("\xff\xfe"),
+                                  QByteArray("/tmp/K\xc3\xbc" "che.quorvane")}) {
+        const CommandLine line = ParseCommandLine({QByteArray("quorvane"), name});
+        EXPECT_TRUE(line.Run);
+        EXPECT_EQ(document::FilePathBytes(line.File), name);
+    }
 }
 
 // One reading gives everything main needs: the file, the platform and the display the toolkit
