@@ -53,7 +53,7 @@ Document::Document(Questions& questions, Options options, QObject* parent)
     : QObject(parent), questions_(questions), writer_(std::move(options.Writer)),
       calculator_(*this, History::DefaultBudget, std::make_shared<DocumentFile>()) {
     if (options.JournalFolder) {
-        journal_ = std::make_unique<RecoveryJournal>(*options.JournalFolder, writer_);
+        journal_ = std::make_unique<RecoveryJournal>(*options.JournalFolder);
         connect(journal_.get(), &RecoveryJournal::Failed, this, &Document::Said);
         connect(journal_.get(), &RecoveryJournal::KeptChanged, this, [this] {
             fileStateMayChange_ = true;

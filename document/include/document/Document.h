@@ -64,7 +64,7 @@ public:
     struct Options {
         // Where the crash journal is kept; none without one (most tests).
         std::optional<QString> JournalFolder;
-        // Stands in for the plain write of a save, and of the journal, in tests.
+        // Stands in for the plain write of a save in tests.
         TapeWriter Writer;
     };
 
