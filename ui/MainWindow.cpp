@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -28,6 +29,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -113,6 +116,7 @@ MainWindow::MainWindow(QStringList helpFolders, Questions* questions, TapeWriter
 
 QMenuBar* MainWindow::BuildMenus() {
     auto* bar = new QMenuBar(this);
+    menuBar_ = bar;
     bar->setObjectName(QStringLiteral("menuBar"));
     bar->setNativeMenuBar(false);
     Document* doc = document_.get();
@@ -140,7 +144,7 @@ QMenuBar* MainWindow::BuildMenus() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
         [doc] { doc->Redo(); }));
     edit->addSeparator()->setObjectName(QStringLiteral("mnuEditSeparator"));
-    AddItem(edit, this, "Correct Entry\u2026", "mnuCorrectEntry", {QKeySequence(Qt::Key_F2)},
+    AddItem(edit, this, "&Correct Entry\u2026", "mnuCorrectEntry", {QKeySequence(Qt::Key_F2)},
             [this] { CorrectEntry(); });
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
@@ -168,6 +172,18 @@ QMenuBar* MainWindow::BuildMenus() {
             [this] { ShowGettingStarted(); });
     help->addSeparator()->setObjectName(QStringLiteral("mnuSeparator2"));
     AddItem(help, this, "A&bout", "mnuAbout", {}, [this] { Q_EMIT AboutRequested(); });
+
+    // A menu left by Escape or a click elsewhere, or a command that ran, hands the keyboard back
+    // to the calculator: Qt keeps the bar in keyboard mode, taking letters the key map needs.
+    for (QMenu* menu : bar->findChildren<QMenu*>()) {
+        menu->installEventFilter(this);
+        connect(menu, &QMenu::aboutToHide, this, &MainWindow::ReclaimKeysLater);
+    }
+    connect(bar, &QMenuBar::triggered, this, &MainWindow::ReclaimKeysLater);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != menuBar_ && now->window() == this)
+            keyHome_ = now;
+    });
     return bar;
 }
 
@@ -272,8 +288,61 @@ bool MainWindow::HandleCharacter(const QKeyEvent& event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // An open menu passes on the letters it has no item for; they are the menu's, not typing.
+    if (QApplication::activePopupWidget()) {
+        event->accept();
+        return;
+    }
     if (!HandleCharacter(*event))
         QWidget::keyPressEvent(event);
+}
+
+void MainWindow::ReclaimKeysLater() {
+    // After Qt has finished closing the menu, or the dialog a command opened has gone.
+    QTimer::singleShot(0, this, &MainWindow::ReclaimKeys);
+}
+
+void MainWindow::ReclaimKeys() {
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+        !isActiveWindow())
+        return;
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != menuBar_ && focused->window() == this)
+        return;
+    QWidget* home = keyHome_ && keyHome_->isVisible() && keyHome_->isEnabled()
+                        ? static_cast<QWidget*>(keyHome_)
+                        : this;
+    home->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::PickByFirstLetter(QMenu& menu, const QKeyEvent& event) {
+    // An item whose first letter is typed, where no item of the menu has it as its access letter
+    // and no other item starts with it (About, typed as its first letter).
+    if (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier) || event.text().size() != 1 ||
+        !event.text().at(0).isLetter())
+        return false;
+    const QChar letter = event.text().at(0).toUpper();
+    QAction* only = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+        if (!mnemonic.isEmpty() && (mnemonic[0].toCombined() & 0xffff) == letter.unicode())
+            return false;
+        QString plain = action->text();
+        plain.remove(QLatin1Char('&'));
+        if (!plain.isEmpty() && plain.at(0).toUpper() == letter) {
+            if (only)
+                return false;
+            only = action;
+        }
+    }
+    if (!only || !only->isEnabled())
+        return false;
+    menu.setActiveAction(only);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&menu, &enter);
+    return true;
 }
 
 QSize MainWindow::DesignClientSize() {
@@ -320,6 +389,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         LayOutClient();
         return false;
     }
+    if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::KeyPress)
+        return PickByFirstLetter(*menu, *static_cast<QKeyEvent*>(event));
     if (watched == txtMemoryUsed_ && event->type() == QEvent::FocusIn) {
         setFocus(Qt::OtherFocusReason);
         return false;
@@ -344,7 +415,18 @@ void MainWindow::ApplyIndicatorPalette() {
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange && txtMemoryUsed_)
         ApplyIndicatorPalette();
+    // Back from a dialog, the help or another program, typing is the calculator's again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ReclaimKeysLater();
     QWidget::changeEvent(event);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    // The window itself holds the focus to take typing, but it shows no focus: Tab passes it by.
+    const bool moved = QWidget::focusNextPrevChild(next);
+    if (moved && QApplication::focusWidget() == this)
+        return QWidget::focusNextPrevChild(next);
+    return moved;
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

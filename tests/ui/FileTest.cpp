@@ -630,7 +630,7 @@ TEST_F(FileTest, TheMenusCarryTheFileAndEditCommandsWithTheirKeys) {
     for (QAction* a : Child<QMenu>(w, "mnuEdit")->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     EXPECT_EQ(entries, (QStringList{"actUndo", "actRedo", "-", "mnuCorrectEntry"}));
-    EXPECT_EQ(Child<QAction>(w, "mnuCorrectEntry")->text(), "Correct Entry\u2026");
+    EXPECT_EQ(Child<QAction>(w, "mnuCorrectEntry")->text(), "&Correct Entry\u2026");
     EXPECT_EQ(Child<QAction>(w, "mnuCorrectEntry")->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_EQ(Child<QAction>(w, "actRedo")->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),

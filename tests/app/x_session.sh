@@ -1,0 +1,146 @@
+# The set-up shared by the scripts that drive the real program: a private X server with a window
+# manager, a private session folder, the program alone in a folder that holds its settings, and
+# the clipboard read and written with xclip. Sourced, not run:
+#   . x_session.sh; start_x_session PROGRAM
+# It sets `work` (a temporary folder removed at exit), DISPLAY and `program_copy`, and exits 77
+# (skipped) only where a tool it needs is missing. `fail` counts into `failures`.
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+
+work=""
+xvfb=""
+wm=""
+app=""
+failures=0
+x_session_cleanup() {
+    [ -n "$app" ] && kill -KILL "$app" 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
+    # xclip's own background processes, which hold a clipboard text, end with the X server.
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    [ -n "$work" ] && rm -rf "$work"
+}
+
+start_x_session() { # program
+    local program tool
+    program=$(readlink -f "$1")
+    for tool in Xvfb openbox xdotool xclip; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+    work=$(mktemp -d)
+    trap x_session_cleanup EXIT
+    trap 'exit 1' INT TERM
+
+    # A free display of its own: Xvfb writes its number once it is ready.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { echo "FAILED: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+    export DISPLAY=":$(cat "$work/display")"
+
+    # A private session: the journal goes to a state folder of its own.
+    export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+    export XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/runtime
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    unset DBUS_SESSION_BUS_ADDRESS
+
+    # The program alone in a folder that holds its settings: not a first run, so no welcome.
+    mkdir -p "$work/bin"
+    cp "$program" "$work/bin/quorvane"
+    program_copy=$work/bin/quorvane
+    # The help beside it, where the build or the package put it.
+    if [ -d "$(dirname "$program")/Quorvane Help" ]; then
+        cp -r "$(dirname "$program")/Quorvane Help" "$work/bin/"
+    fi
+    head -c 104 /dev/zero >"$work/bin/Quorvane Settings"
+
+    # A window manager gives each new window, the questions included, the focus.
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    sleep 1
+    kill -0 "$wm" 2>/dev/null || {
+        echo "FAILED: openbox did not start"
+        cat "$work/openbox.log"
+        exit 1
+    }
+}
+
+fail() {
+    echo "FAILED: ${round:+round $round: }$*"
+    echo "  (windows shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null |
+        paste -s -d '|'); focus: $(xdotool getactivewindow getwindowname 2>/dev/null))"
+    # A picture of the screen, where one is asked for and ImageMagick is there to take it.
+    if [ -n "${CRASH_TEST_SHOTS:-}" ] && command -v import >/dev/null; then
+        import -window root "$CRASH_TEST_SHOTS/failure-$failures.png" 2>/dev/null
+    fi
+    failures=$((failures + 1))
+}
+
+keys() {
+    xdotool key --delay 40 "$@"
+}
+# The visible windows titled exactly "Quorvane": the main window and any question over it.
+titled() {
+    xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | sort -n
+}
+count_titled() {
+    titled | grep -c .
+}
+wait_titled() { # count, seconds, [-ge]: until exactly (or at least) that many are shown
+    local deadline=$((SECONDS + $2))
+    while [ $SECONDS -lt "$deadline" ]; do
+        [ "$(count_titled)" "${3:--eq}" "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Puts its input on the clipboard. xclip holds it from a process of its own, which may take
+# the clipboard only after xclip has returned: the text is read back before anything goes on.
+clip_in() {
+    local deadline
+    cat >"$work/clip"
+    xclip -selection clipboard -i "$work/clip" >/dev/null 2>&1
+    deadline=$((SECONDS + 5))
+    while [ $SECONDS -lt "$deadline" ]; do
+        xclip -selection clipboard -o >"$work/clip.now" 2>/dev/null &&
+            cmp -s "$work/clip" "$work/clip.now" && return 0
+        sleep 0.02
+    done
+    fail "xclip did not put a text on the clipboard"
+    return 1
+}
+
+# Copies the tape with Ctrl+C and writes the clipboard to a file. A marker put on the clipboard
+# first tells the program's copy from what was there before.
+marker=0
+read_tape() { # file
+    marker=$((marker + 1))
+    local mark="x-session-marker-$marker" deadline
+    printf '%s' "$mark" | clip_in || return 1
+    keys ctrl+c
+    deadline=$((SECONDS + 5))
+    while [ $SECONDS -lt "$deadline" ]; do
+        if xclip -selection clipboard -o >"$1" 2>/dev/null && [ -s "$1" ] &&
+            [ "$(cat "$1")" != "$mark" ]; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "Ctrl+C put no tape on the clipboard (for $(basename "$1"); it holds:" \
+        "$(xclip -selection clipboard -o 2>&1 | head -c 200 | tr '\r\n' '  '))"
+    return 1
+}
+show() { # file: the tape, one line an entry
+    tr -d '\r' <"$1" | sed 's/^/    | /'
+}
+
+start() {
+    "$program_copy" -platform xcb >>"$work/quorvane.out" 2>&1 &
+    app=$!
+}
