@@ -169,4 +169,10 @@ std::size_t TapeText::EntryOfLine(std::size_t line) const {
     return ends_.empty() ? 0 : ends_.size() - 1;
 }
 
+std::size_t TapeText::StartOfEntry(std::size_t index) const {
+    if (index >= ends_.size())
+        return text_.size();
+    return index == 0 ? 0 : ends_[index - 1] + LineBreak.size();
+}
+
 } // namespace quorvane

@@ -293,8 +293,14 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (!HandleCharacter(*event))
-        QWidget::keyPressEvent(event);
+    if (HandleCharacter(*event))
+        return;
+    // The arrows that the focused control leaves alone point at the tape's lines.
+    if (txtDisplay_->MoveByKey(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindow::ReclaimKeysLater() {
@@ -528,7 +534,15 @@ void MainWindow::ShowDocument(const ShowParts& parts) {
         breakdown_->Follow(state, parts.TapeFrom);
     if (parts.Tape) {
         const std::string& text = document_->Text();
-        txtDisplay_->ShowText(text, text.size());
+        // A correction keeps the user's place on the line corrected; anything else goes on at
+        // the end of the tape.
+        if (parts.Corrected) {
+            txtDisplay_->ShowText(text, document_->StartOfEntry(*parts.Corrected));
+            txtDisplay_->SetPointed(true);
+        } else {
+            txtDisplay_->ShowText(text, text.size());
+            txtDisplay_->SetPointed(false);
+        }
         SpeakCurrentEntry(parts);
     }
     if (parts.Status) {

@@ -310,6 +310,42 @@ void TapeBox::MoveRows(int rows) {
     PlaceCaret(line, static_cast<std::size_t>(there.lineAt(row).xToCursor(*goalX_)), true);
 }
 
+void TapeBox::SetPointed(bool pointed) {
+    if (pointed == pointed_)
+        return;
+    pointed_ = pointed;
+    viewport()->update();
+}
+
+bool TapeBox::MoveByKey(const QKeyEvent& event) {
+    const bool control = event.modifiers() & Qt::ControlModifier;
+    const int page = std::max(1, viewport()->height() / rowHeight_ - 1);
+    switch (event.key()) {
+    case Qt::Key_Up:
+        MoveRows(-1);
+        break;
+    case Qt::Key_Down:
+        MoveRows(1);
+        break;
+    case Qt::Key_PageUp:
+        MoveRows(-page);
+        break;
+    case Qt::Key_PageDown:
+        MoveRows(page);
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!control)
+            return false;
+        PlaceCaret(event.key() == Qt::Key_Home ? 0 : index_.Lines() - 1, 0);
+        break;
+    default:
+        return false;
+    }
+    SetPointed(true);
+    return true;
+}
+
 void TapeBox::keyPressEvent(QKeyEvent* event) {
     const bool control = event->modifiers() & Qt::ControlModifier;
     const std::size_t last = index_.Lines() - 1;
@@ -352,9 +388,12 @@ void TapeBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TapeBox::mousePressEvent(QMouseEvent* event) {
-    // The caret goes where the click is; the focus stays where it was.
-    if (event->button() == Qt::LeftButton)
+    // The caret goes where the click is and its line shows as the current one; the focus stays
+    // where it was, so typing still reaches the calculator.
+    if (event->button() == Qt::LeftButton) {
         SetCaretOffset(OffsetAt(event->position().toPoint()));
+        SetPointed(true);
+    }
     event->accept();
 }
 
@@ -366,6 +405,8 @@ void TapeBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TapeBox::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
+    // The current line is in view whenever the box has the focus.
+    EnsureCaretVisible();
     viewport()->update();
 }
 
@@ -397,6 +438,7 @@ void TapeBox::paintEvent(QPaintEvent*) {
     const int scroll = verticalScrollBar()->value();
     const int height = viewport()->height();
     const bool focused = hasFocus();
+    const bool current = CurrentLineShown();
     painter.setPen(palette().color(QPalette::Text));
     const int firstRow = std::max(0, (scroll - Margin) / rowHeight_);
     for (std::size_t line = index_.LineOfRow(firstRow); line < index_.Lines(); ++line) {
@@ -404,14 +446,14 @@ void TapeBox::paintEvent(QPaintEvent*) {
         const int top = TopOfLine(l) - scroll;
         if (top >= height)
             break;
-        const bool caretHere = focused && line == caretLine_;
+        const bool caretHere = current && line == caretLine_;
         if (caretHere)
             painter.fillRect(QRect(0, top, viewport()->width(), RowsOfLine(l) * rowHeight_),
                              CaretLineColor());
         QTextLayout layout(LineText(l), font(), viewport());
         LayOut(layout);
         layout.draw(&painter, QPointF(Margin, top));
-        if (caretHere)
+        if (caretHere && focused)
             layout.drawCursor(&painter, QPointF(Margin, top), static_cast<int>(caretColumn_));
     }
 }

@@ -49,6 +49,8 @@ public:
     const std::string& Text() const { return text_; }
     // The entry whose text holds line `line` (counted from 0), or the last entry past the end.
     std::size_t EntryOfLine(std::size_t line) const;
+    // Where the text of the entry at `index` begins, in bytes; the text's end past the last.
+    std::size_t StartOfEntry(std::size_t index) const;
 
 private:
     void UpdateOnly(const std::vector<CalcEntry>& entries, std::size_t from,

@@ -37,6 +37,8 @@ public:
     const std::string& Text() const;
     // The entry that holds line `line` of the text.
     std::size_t EntryOfLine(std::size_t line) const { return text_.EntryOfLine(line); }
+    // The byte of the text where the entry at `index` begins.
+    std::size_t StartOfEntry(std::size_t index) const { return text_.StartOfEntry(index); }
 
     // The file the tape belongs to, absolute; empty for an untitled tape.
     QString FilePath() const;

@@ -61,8 +61,17 @@ public:
     int RowCount() const { return index_.Rows(); }
     int RowHeight() const { return rowHeight_; }
     const QTextOption& TextOption() const { return option_; }
-    // The background of the caret's line while the box has the focus.
+    // The background of the caret's line while the box has the focus or a line is pointed at.
     QColor CaretLineColor() const;
+    // A line picked by a click (or by the arrows at the window) shows as the current line even
+    // while the focus stays elsewhere; a change that puts the caret at the end lets it go.
+    void SetPointed(bool pointed);
+    bool Pointed() const { return pointed_; }
+    // Whether the caret's line is shown highlighted now.
+    bool CurrentLineShown() const { return hasFocus() || pointed_; }
+    // Up, Down, Page Up and Page Down, Ctrl+Home and Ctrl+End move the caret's line; true
+    // when the key is one of them.
+    bool MoveByKey(const QKeyEvent& event);
 
 Q_SIGNALS:
     // A double-click on a line.
@@ -98,6 +107,7 @@ private:
     std::size_t caretLine_ = 0;
     std::size_t caretColumn_ = 0;
     std::optional<qreal> goalX_; // where Up and Down keep the caret
+    bool pointed_ = false;
     QTextOption option_;
     qreal wrapWidth_ = 0; // 0 while the box is hidden: every line is one row
     int rowHeight_ = 1;
