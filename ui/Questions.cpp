@@ -19,8 +19,8 @@ std::optional<std::string> DialogQuestions::AskMargin(int margin) {
     return typed->toStdString();
 }
 
-std::optional<CalcEntry> DialogQuestions::AskCorrection(const CalcEntry& entry, bool sign) {
-    return CorrectDialog::Ask(entry, sign, owner_);
+bool DialogQuestions::AskCorrection(const CorrectionAsk& ask) {
+    return CorrectDialog::Ask(ask, owner_);
 }
 
 SaveAnswer DialogQuestions::AskSaveChanges(const QString& text) {

@@ -406,5 +406,50 @@ TEST_F(CorrectEntryTest, ACorrectionAtTheTopOfALongTapeKeepsTheUsersPlace) {
     EXPECT_EQ(tape->CaretLine(), 1500);
 }
 
+// The real dialog names its line, opens clear of it, and keeps what was typed when the
+// correction cannot be made: an empty box is no number, and a division by zero is said in the
+// dialog, which then takes a better number.
+TEST_F(CorrectEntryTest, TheRealDialogNamesItsLineOpensBesideItAndKeepsWhatWasTyped) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("8/b1n3="));
+    TapeBox* tape = Child<TapeBox>(w, "txtDisplay");
+    ModalWatch watch;
+    QString heading, empty, zero, kept;
+    QRect dialogRect, lineRect;
+    watch.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CorrectDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        heading = dialog->lblLine->text();
+        dialogRect = dialog->frameGeometry();
+        const QRect line = tape->LineRect(2);
+        lineRect = QRect(tape->viewport()->mapToGlobal(line.topLeft()), line.size());
+        dialog->txtX->clear();
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        empty = dialog->lblProblem->isVisible() ? dialog->lblProblem->text() : QString();
+        dialog->txtX->setText(QStringLiteral("0"));
+        dialog->txtY->setText(QStringLiteral("0"));
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        zero = dialog->lblProblem->text();
+        kept = dialog->txtX->text() + QLatin1Char('|') + dialog->txtY->text();
+        dialog->txtX->setText(QStringLiteral("2"));
+        dialog->txtY->setText(QStringLiteral("4"));
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    });
+    QTest::mouseDClick(tape->viewport(), Qt::LeftButton, {}, LinePoint(w, 2));
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_EQ(heading, "Correct line 3: Between 1 and 3");
+    EXPECT_FALSE(dialogRect.intersects(lineRect))
+        << "dialog at " << dialogRect.x() << "," << dialogRect.y() << " covers the line at "
+        << lineRect.x() << "," << lineRect.y();
+    EXPECT_EQ(empty, "Type a number, such as 1,200 or -3.5.");
+    EXPECT_TRUE(zero.contains(QStringLiteral("A number cannot be divided by zero."))) << zero.toStdString();
+    EXPECT_EQ(kept, "0|0");
+    EXPECT_EQ(Lines(w), (QStringList{"8", "/", "Between 2 and 4", "=", "LOW: 2", "LOW-AVG: 2.5",
+                                     "AVG: 3", "HI-AVG: 3.5", "HI: 4"}));
+    EXPECT_EQ(tape->CaretLine(), 2);
+}
+
 } // namespace
 } // namespace quorvane::ui

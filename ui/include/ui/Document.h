@@ -96,6 +96,9 @@ private:
     void ForgetUnreachableFiles();
 
     Questions& questions_;
+    // While a correction is tried from its dialog, a message the engine gives lands here, to
+    // be shown in the dialog, instead of in a box of its own.
+    std::optional<QString>* heldMessage_ = nullptr;
     TapeWriter writer_;
     TapeText text_;
     bool shownOnce_ = false;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,17 @@ namespace quorvane::ui {
 
 // Which file a file dialog asks for.
 enum class FileQuestion { Open, SaveAs, ExportPdf };
+
+// Correct Entry for one entry of the tape.
+struct CorrectionAsk {
+    CalcEntry Entry;
+    bool Sign = false;       // a sign's correction, not a number's
+    std::size_t Line = 0;    // the entry's line on the tape, counted from 0
+    QString LineText;        // that line as the tape shows it
+    // Puts a corrected entry in place: nothing when done, or why it cannot be, and then the
+    // question stays open with what was typed.
+    std::function<std::optional<QString>(const CalcEntry&)> Apply;
+};
 
 // Everything the estimate asks the person or tells them. The window answers with its dialogs;
 // tests answer with a script of their own.
@@ -25,8 +38,8 @@ public:
     virtual void Tell(const QString& text) = 0;
     // The margin dialog, opened showing `margin`: the typed text on OK, nothing on Cancel.
     virtual std::optional<std::string> AskMargin(int margin) = 0;
-    // Correct Entry for `entry` (a sign when `sign`): the corrected entry, nothing on Cancel.
-    virtual std::optional<CalcEntry> AskCorrection(const CalcEntry& entry, bool sign) = 0;
+    // Correct Entry until the correction is in place (true) or the person cancels (false).
+    virtual bool AskCorrection(const CorrectionAsk& ask) = 0;
     // Save, Discard or Cancel for the changes `text` asks about.
     virtual SaveAnswer AskSaveChanges(const QString& text) = 0;
     // A file's name, the dialog opening at `start`; empty when cancelled.
@@ -40,7 +53,7 @@ public:
 
     void Tell(const QString& text) override;
     std::optional<std::string> AskMargin(int margin) override;
-    std::optional<CalcEntry> AskCorrection(const CalcEntry& entry, bool sign) override;
+    bool AskCorrection(const CorrectionAsk& ask) override;
     SaveAnswer AskSaveChanges(const QString& text) override;
     QString AskFileName(FileQuestion question, const QString& start) override;
 
