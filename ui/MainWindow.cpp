@@ -370,23 +370,29 @@ void MainWindow::LayOutClient() {
 }
 
 void MainWindow::FitStatusLine() {
-    // A long sentence takes the room between the separator and the window's edge; where even
-    // that is too little, the window grows to show it whole.
+    // A long sentence takes the room between the separator and the window's edge, its rows
+    // centred there so that none touches either; where even that is too little, the window
+    // grows to show it whole.
     const QRect design =
         std::find_if(designRects_.begin(), designRects_.end(), [this](const auto& c) {
             return c.first == lblStatus_;
         })->second;
     const int extraHeight = client_->height() - DesignClientSize().height();
-    const int needed = lblStatus_->heightForWidth(design.width());
+    const QRect inside = design - lblStatus_->contentsMargins();
+    const QRect drawn = lblStatus_->fontMetrics().boundingRect(
+        QRect(0, 0, inside.width(), 1 << 20), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+        lblStatus_->text());
+    const int needed = std::max(lblStatus_->heightForWidth(design.width()),
+                                drawn.height() + design.height() - inside.height());
     const int roomTop = Px(4680) + Px(135) + extraHeight; // below the separator
     const int roomBottom = client_->height();
     QRect rect = design.translated(0, extraHeight);
     if (needed > rect.height()) {
-        rect.setHeight(std::min(needed, roomBottom - roomTop));
-        rect.moveTop(std::max(roomTop, std::min(rect.top(), roomBottom - rect.height())));
+        rect.setHeight(needed);
+        rect.moveTop(std::max(roomTop, std::min(rect.top(), roomTop + (roomBottom - roomTop - needed) / 2)));
     }
     lblStatus_->setGeometry(rect);
-    const int missing = needed - rect.height();
+    const int missing = rect.bottom() + 1 - roomBottom;
     client_->setMinimumHeight(DesignClientSize().height() + std::max(0, missing));
 }
 

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quorvane::ui {
 namespace {
 
@@ -433,6 +435,45 @@ TEST_F(MainWindowTest, TheStatusLineShowsTheLongestSentenceWhole) {
     // An ordinary sentence keeps the design's place.
     w.Doc().PasteText(QStringLiteral("5"));
     EXPECT_EQ(status->geometry(), QRect(Px(120), Px(4920), Px(5475), Px(495)));
+}
+
+// Typed at the window at its first size, the longest sentences (ranges and approximate numbers of
+// fifteen-digit numbers, the most a number keeps) are drawn whole: every row of the wrapped
+// text, descenders included, lies inside the label, and the label inside the visible window.
+TEST_F(MainWindowTest, TypedLongNumbersNeverClipTheStatusLine) {
+    TestQuestions ask;
+    ask.Margin = [](int) { return std::optional<std::string>("99"); };
+    MainWindow w({}, &ask);
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    const QSize first = w.size();
+    StatusLine* status = Child<StatusLine>(w, "lblStatus");
+    const QWidget* client = w.findChild<QWidget*>(QStringLiteral("client"));
+    int longest = 0;
+    for (const char* typed : {"b123456789012345n987654321098765", "b123456789012345",
+                              "b.12345678901234n.98765432109876", "a987654321098765",
+                              "b123456789012345n987654321098765e", "5+b123456789012345.5"}) {
+        SCOPED_TRACE(typed);
+        w.Doc().New();
+        QTest::keyClicks(&w, QString::fromLatin1(typed));
+        QApplication::processEvents();
+        const QRect inside = status->contentsRect();
+        const QRect needed = status->fontMetrics().boundingRect(
+            QRect(inside.left(), inside.top(), inside.width(), 10000),
+            Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, status->text());
+        longest = std::max(longest, needed.height());
+        EXPECT_LE(needed.bottom(), inside.bottom()) << status->text().toStdString();
+        EXPECT_LE(needed.right(), inside.right());
+        const QRect shown = QRect(status->mapTo(&w, QPoint(0, 0)), status->size());
+        EXPECT_TRUE(w.rect().contains(shown)) << "label " << shown.y() << "+" << shown.height()
+                                              << " in a window " << w.height() << " high";
+        // Clear of the window's edge and of the separator, so that no row touches either.
+        EXPECT_LT(status->geometry().bottom(), client->rect().bottom() - 1);
+        EXPECT_GE(status->geometry().top(), Child<QFrame>(w, "fraStatus")->geometry().bottom());
+    }
+    // Three rows at the least, and the window kept its first size for all of them.
+    EXPECT_GE(longest, 3 * status->fontMetrics().lineSpacing() - status->fontMetrics().leading());
+    EXPECT_EQ(w.size(), first);
 }
 
 } // namespace
