@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace quorvane::ui {
 namespace {
@@ -38,6 +39,64 @@ std::size_t CommonPrefix(std::string_view a, std::string_view b) {
 }
 
 } // namespace
+
+std::vector<int> TapeBox::RowLengths(const QString& line, const QFontMetricsF& metrics,
+                                     qreal width, const std::array<qreal, 128>* ascii) {
+    std::vector<int> rows;
+    // The advances added up once, so a long line is measured in one pass.
+    std::vector<qreal> before(static_cast<std::size_t>(line.size()) + 1, 0);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line.at(i).unicode();
+        const bool pair = line.at(i).isHighSurrogate() && i + 1 < line.size();
+        const qreal advance = ascii && c >= 0x20 && c <= 0x7E
+                                  ? (*ascii)[c]
+                                  : metrics.horizontalAdvance(line.mid(i, pair ? 2 : 1));
+        before[static_cast<std::size_t>(i) + 1] = before[static_cast<std::size_t>(i)] + advance;
+        if (pair) {
+            before[static_cast<std::size_t>(i) + 2] = before[static_cast<std::size_t>(i) + 1];
+            ++i;
+        }
+    }
+    const auto fits = [&](int from, int to) {
+        return before[static_cast<std::size_t>(to)] - before[static_cast<std::size_t>(from)] <=
+               width;
+    };
+    int start = 0; // the current row's first character
+    int end = 0;   // the end of the last whole word on the row, its spaces included
+    const int size = static_cast<int>(line.size());
+    while (end < size) {
+        int wordEnd = end;
+        while (wordEnd < size && line.at(wordEnd) != QLatin1Char(' '))
+            ++wordEnd;
+        int next = wordEnd;
+        while (next < size && line.at(next) == QLatin1Char(' '))
+            ++next;
+        if (fits(start, wordEnd)) {
+            end = next;
+            continue;
+        }
+        if (end > start) { // the word starts the next row
+            rows.push_back(end - start);
+            start = end;
+            continue;
+        }
+        // A word too wide for a row of its own: as much of it as fits, ending at a comma.
+        int cut = start + 1;
+        int comma = -1;
+        for (int i = start + 1; i < wordEnd && fits(start, i + 1); ++i) {
+            cut = i + 1;
+            if (line.at(i) == QLatin1Char(','))
+                comma = i + 1;
+        }
+        if (comma > start)
+            cut = comma;
+        rows.push_back(cut - start);
+        start = end = cut;
+    }
+    if (end > start || rows.empty())
+        rows.push_back(end - start);
+    return rows;
+}
 
 TapeBox::TapeBox(QWidget* parent) : QAbstractScrollArea(parent) {
     InstallAccessibleRoles();
@@ -179,13 +238,17 @@ QColor TapeBox::CaretLineColor() const {
 
 void TapeBox::LayOut(QTextLayout& layout) const {
     layout.setTextOption(option_);
+    const std::vector<int> rows =
+        wrapWidth_ > 0
+            ? RowLengths(layout.text(), QFontMetricsF(font(), viewport()), wrapWidth_, &advances_)
+            : std::vector<int>{static_cast<int>(layout.text().size())};
     layout.beginLayout();
-    for (int row = 0;; ++row) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
         QTextLine textLine = layout.createLine();
         if (!textLine.isValid())
             break;
-        textLine.setLineWidth(wrapWidth_ > 0 ? wrapWidth_ : 1e6);
-        textLine.setPosition(QPointF(0, row * rowHeight_));
+        textLine.setNumColumns(rows[row], wrapWidth_ > 0 ? wrapWidth_ : 1e6);
+        textLine.setPosition(QPointF(0, static_cast<qreal>(row) * rowHeight_));
     }
     layout.endLayout();
 }
@@ -209,19 +272,9 @@ int TapeBox::CountRows(std::string_view line) const {
     }
     if (plain && sum <= wrapWidth_)
         return 1;
-    QTextLayout layout(FromUtf8(line), font(), viewport());
-    layout.setTextOption(option_);
-    layout.beginLayout();
-    int rows = 0;
-    for (;;) {
-        QTextLine textLine = layout.createLine();
-        if (!textLine.isValid())
-            break;
-        textLine.setLineWidth(wrapWidth_);
-        ++rows;
-    }
-    layout.endLayout();
-    return std::max(rows, 1);
+    return static_cast<int>(
+        RowLengths(FromUtf8(line), QFontMetricsF(font(), viewport()), wrapWidth_, &advances_)
+            .size());
 }
 
 void TapeBox::Relayout() {

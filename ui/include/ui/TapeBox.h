@@ -8,7 +8,9 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
+class QFontMetricsF;
 class QTextLayout;
 
 namespace quorvane::ui {
@@ -61,6 +63,13 @@ public:
     int RowCount() const { return index_.Rows(); }
     int RowHeight() const { return rowHeight_; }
     const QTextOption& TextOption() const { return option_; }
+    // The lengths, in UTF-16 units, of a line's rows at `width`. Words stay whole on a row
+    // wherever they fit on one; only a word wider than a whole row (a long number) is broken,
+    // after the last group comma that fits, or after the last character that fits where no
+    // comma does. `ascii`, when given, holds the advances of the printable ASCII characters.
+    static std::vector<int> RowLengths(const QString& line, const QFontMetricsF& metrics,
+                                       qreal width,
+                                       const std::array<qreal, 128>* ascii = nullptr);
     // The background of the caret's line while the box has the focus or a line is pointed at.
     QColor CaretLineColor() const;
     // A line picked by a click (or by the arrows at the window) shows as the current line even
