@@ -356,15 +356,19 @@ QSize MainWindow::DesignClientSize() {
 }
 
 void MainWindow::LayOutClient() {
+    // Larger than the design, the window keeps its composition: the keypad and status line stay
+    // one column of the design's width, centred, under a tape of that same column, which takes
+    // the height; only the separator spans the window.
     const QSize extra = client_->size() - DesignClientSize();
+    const int shift = std::max(0, extra.width()) / 2;
     for (const auto& [control, rect] : designRects_) {
         if (control == txtDisplay_)
-            control->setGeometry(rect.adjusted(0, 0, extra.width(), extra.height()));
+            control->setGeometry(rect.translated(shift, 0).adjusted(0, 0, 0, extra.height()));
         else if (rect.left() == 0) // the separator spans the window
             control->setGeometry(
                 rect.translated(0, extra.height()).adjusted(0, 0, extra.width(), 0));
         else
-            control->setGeometry(rect.translated(0, extra.height()));
+            control->setGeometry(rect.translated(shift, extra.height()));
     }
     FitStatusLine();
 }
@@ -378,6 +382,7 @@ void MainWindow::FitStatusLine() {
             return c.first == lblStatus_;
         })->second;
     const int extraHeight = client_->height() - DesignClientSize().height();
+    const int shift = std::max(0, client_->width() - DesignClientSize().width()) / 2;
     const QRect inside = design - lblStatus_->contentsMargins();
     const QRect drawn = lblStatus_->fontMetrics().boundingRect(
         QRect(0, 0, inside.width(), 1 << 20), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
@@ -386,7 +391,7 @@ void MainWindow::FitStatusLine() {
                                 drawn.height() + design.height() - inside.height());
     const int roomTop = Px(4680) + Px(135) + extraHeight; // below the separator
     const int roomBottom = client_->height();
-    QRect rect = design.translated(0, extraHeight);
+    QRect rect = design.translated(shift, extraHeight);
     if (needed > rect.height()) {
         rect.setHeight(needed);
         rect.moveTop(std::max(roomTop, std::min(rect.top(), roomTop + (roomBottom - roomTop - needed) / 2)));

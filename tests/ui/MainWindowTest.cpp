@@ -383,7 +383,7 @@ TEST_F(MainWindowTest, ApproxOpensTheRealMarginDialogShowingTheMargin) {
 
 // Grown, the window gives the tape all the extra room; the memory box, the keys and the status
 // line keep their size and stay at the bottom edge.
-TEST_F(MainWindowTest, AGrownWindowGivesTheTapeTheRoom) {
+TEST_F(MainWindowTest, AGrownWindowKeepsItsComposition) {
     MainWindow w({});
     w.show();
     QWidget* client = w.findChild<QWidget*>(QStringLiteral("client"));
@@ -394,17 +394,27 @@ TEST_F(MainWindowTest, AGrownWindowGivesTheTapeTheRoom) {
     w.resize(w.size() + extra);
     QUORVANE_ASSERT_EVENTUALLY(client->size() == QSize(Px(5715), Px(5535)) + extra, 5000);
     TapeBox* tape = Child<TapeBox>(w, "txtDisplay");
+    // The design's column, centred: the tape takes the height, the keypad and the status line
+    // stay under it; the separator spans the window.
     for (const auto& [control, rect] : before) {
         SCOPED_TRACE(control->objectName().toStdString());
         if (control == tape) {
-            EXPECT_EQ(control->geometry(), rect.adjusted(0, 0, extra.width(), extra.height()));
+            EXPECT_EQ(control->geometry(),
+                      rect.translated(extra.width() / 2, 0).adjusted(0, 0, 0, extra.height()));
         } else if (control->objectName() == "fraStatus") {
             EXPECT_EQ(control->geometry(),
                       rect.translated(0, extra.height()).adjusted(0, 0, extra.width(), 0));
         } else {
-            EXPECT_EQ(control->geometry(), rect.translated(0, extra.height()));
+            EXPECT_EQ(control->geometry(), rect.translated(extra.width() / 2, extra.height()));
         }
     }
+    // The keypad, from the memory box to the "=" key, stands centred under the tape.
+    const int panelCentre = (Child<QWidget>(w, "txtMemoryUsed")->geometry().left() +
+                             Child<QWidget>(w, "cmdSign(6)")->geometry().right()) /
+                            2;
+    EXPECT_LE(std::abs(panelCentre - tape->geometry().center().x()), Px(120));
+    EXPECT_GE(tape->geometry().left(), extra.width() / 2);
+    EXPECT_LE(tape->geometry().right(), client->width() - extra.width() / 2);
     // More lines show, and the tape still wraps at the box's width.
     EXPECT_GT(tape->viewport()->height(), Px(2295));
     // Back at the design's size, everything is where it was.
