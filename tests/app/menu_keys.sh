@@ -20,6 +20,7 @@ xdotool windowactivate --sync "$main" 2>/dev/null
 #   dialog        wait for a window other than the calculator to take the keyboard
 #   back          wait until the calculator has the keyboard again (a window manager's return)
 #   return        bring the calculator back, as a click on it does, once help has opened
+#   type:TEXT     type TEXT into the window that has the keyboard
 run_steps() {
     local step deadline
     for step in "$@"; do
@@ -44,6 +45,10 @@ run_steps() {
         return)
             xdotool windowactivate --sync "$main" 2>/dev/null
             sleep 0.3
+            ;;
+        type:*)
+            xdotool type --delay 20 "${step#type:}"
+            sleep 0.2
             ;;
         *)
             keys "$step"
@@ -84,6 +89,8 @@ rows=(
     "Copy from the menu bar|5 plus|alt+c|p 3|$possibly_tape"
     "Paste from the menu bar|-|alt+p|plus p 3|12 / Possibly + / 3"
     "A letter no item of the open menu has|-|alt+h x Escape|$possibly|$possibly_tape"
+    "Saved, changed, then New answered Discard with Alt+D|2 plus 2|alt+f a dialog type:$work/gone.quorvane Return back plus 1 ctrl+n dialog alt+d back|$possibly|$possibly_tape"
+    "Saved, changed, then New answered Cancel with Alt+C|2 plus 2|alt+f a dialog type:$work/kept.quorvane Return back plus 1 ctrl+n dialog alt+c back|plus p 3|2 / + / 2 / + / 1 / Possibly + / 3"
 )
 
 round=0

@@ -7,6 +7,7 @@
 #include "ui/TapeFile.h"
 #include "ui/TapePrint.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quorvane::ui {
@@ -639,6 +641,31 @@ TEST_F(FileTest, TheMenusCarryTheFileAndEditCommandsWithTheirKeys) {
     ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(w.isVisible());
+}
+
+// The unsaved-changes question's buttons carry access letters, one each, so that Alt and a
+// letter answers it (tried on the real program by menu_keys.sh).
+TEST_F(FileTest, TheUnsavedChangesQuestionHasAnAccessLetterOnEachButton) {
+    auto w = std::make_unique<MainWindow>(QStringList{});
+    w->show();
+    ChangedFile f(*w);
+    ModalWatch watch;
+    QStringList captions;
+    QList<QKeySequence> keys;
+    watch.Expect([&](QWidget* modal) {
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+            captions << button->text();
+            keys << button->shortcut();
+        }
+        ClickButton(QStringLiteral("Cancel"))(modal);
+    });
+    w->Doc().New();
+    EXPECT_EQ(watch.Handled(), 1);
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{"&Cancel", "&Discard", "&Save"}));
+    for (const QKeySequence& key : keys)
+        EXPECT_EQ(keys.count(key), 1) << key.toString().toStdString();
+    EXPECT_FALSE(keys.contains(QKeySequence()));
 }
 
 } // namespace
