@@ -85,6 +85,9 @@ TEST(Undo, ActionsThatChangeNothingRecordNoStep) {
         "8 / 0 =", // "=" taken off again after the message
         "5 + D",   // already definite
         "5 Paste", // the same number again
+        "7 MS + M+",    // a sign adds nothing to the stored number
+        "7 M+ + M+",    // nor to a sum
+        "MC + M+",      // nor to an emptied memory
     };
     for (const char* keys : cases) {
         SCOPED_TRACE(keys);
