@@ -124,13 +124,17 @@ void TapeBox::ShowText(const std::string& text, std::size_t caret) {
         const std::size_t from = index_.LineOfByte(common);
         const std::size_t byte = index_.ByteStart(from);
         const bool tell = QAccessible::isActive();
-        const int at = static_cast<int>(index_.Utf16Start(from));
-        const QString removed = tell ? FromUtf8(std::string_view(shown_).substr(byte)) : QString();
+        // Told as assistive technology reads the text: each line break one "\n".
+        const int at = static_cast<int>(index_.Utf16Start(from) - from);
+        const auto spoken = [](std::string_view text) {
+            return FromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        };
+        const QString removed = tell ? spoken(std::string_view(shown_).substr(byte)) : QString();
         shown_.replace(byte, std::string::npos, text, byte, std::string::npos);
         index_.Update(shown_, from, [this](std::string_view line) { return CountRows(line); });
         if (tell) {
             QAccessibleTextUpdateEvent event(this, at, removed,
-                                             FromUtf8(std::string_view(shown_).substr(byte)));
+                                             spoken(std::string_view(shown_).substr(byte)));
             QAccessible::updateAccessibility(&event);
         }
         UpdateScrollBar();
@@ -185,6 +189,36 @@ QString TapeBox::TextRange(int start, int end) const {
     const std::size_t from = ByteOfOffset(static_cast<std::size_t>(std::max(start, 0)));
     const std::size_t to = ByteOfOffset(static_cast<std::size_t>(std::max(end, 0)));
     return to > from ? FromUtf8(std::string_view(shown_).substr(from, to - from)) : QString();
+}
+
+int TapeBox::AccessibleOffset(int offset) const {
+    const int line = LineOfOffset(offset);
+    // Past a line's end (between its CR and LF) is its break, one character there.
+    return std::min(offset, LineEndOffset(line)) - line;
+}
+
+int TapeBox::LineOfAccessibleOffset(int accessibleOffset) const {
+    int low = 0;
+    int high = LineCount() - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (LineStartOffset(middle) - middle <= accessibleOffset)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+int TapeBox::ShownOffset(int accessibleOffset) const {
+    const int clamped = std::clamp(accessibleOffset, 0, AccessibleCount());
+    return clamped + LineOfAccessibleOffset(clamped);
+}
+
+QString TapeBox::AccessibleRange(int start, int end) const {
+    QString text = TextRange(ShownOffset(start), ShownOffset(end));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
 }
 
 int TapeBox::TopOfLine(int line) const {
@@ -341,7 +375,7 @@ void TapeBox::PlaceCaret(std::size_t line, std::size_t column, bool keepGoal) {
     if (moved) {
         viewport()->update();
         if (QAccessible::isActive()) {
-            QAccessibleTextCursorEvent event(this, CaretOffset());
+            QAccessibleTextCursorEvent event(this, AccessibleOffset(CaretOffset()));
             QAccessible::updateAccessibility(&event);
         }
     }

@@ -53,6 +53,14 @@ public:
     int LineStartOffset(int line) const;
     // The offset just past the line's text, before its line break.
     int LineEndOffset(int line) const;
+    // The text as assistive technology gets it: the same lines, each break a single "\n" as
+    // text widgets give it, where Copy and files keep CR LF. Offsets of that text, and their
+    // counterparts in the shown text.
+    int AccessibleOffset(int offset) const;
+    int ShownOffset(int accessibleOffset) const;
+    int AccessibleCount() const { return CharacterCount() - (LineCount() - 1); }
+    QString AccessibleRange(int start, int end) const;
+    int LineOfAccessibleOffset(int accessibleOffset) const;
     // One character's box in viewport coordinates, and the offset at a viewport point.
     QRect CharacterRect(int offset) const;
     int OffsetAt(QPoint viewportPos) const;
