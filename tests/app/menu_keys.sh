@@ -122,7 +122,7 @@ for row in "${rows[@]}"; do
 done
 
 if [ "$failures" -gt 0 ]; then
-    echo "$failures of ${#rows[@]} rows failed"
+    echo "$failures check(s) failed over ${#rows[@]} rows"
     exit 1
 fi
 echo "all ${#rows[@]} rows passed"
