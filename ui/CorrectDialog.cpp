@@ -9,8 +9,8 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,8 +207,8 @@ void CorrectDialog::PlaceBeside(const QRect& window, const QRect& line) {
     else if (window.left() - Gap - size.width() >= room.left())
         at = QPoint(window.left() - Gap - size.width(), top);
     else {
-        const int left = std::clamp(line.right() - size.width(), room.left(),
-                                    room.right() - size.width());
+        const int left =
+            std::clamp(line.right() - size.width(), room.left(), room.right() - size.width());
         at = line.bottom() + Gap + size.height() <= room.bottom()
                  ? QPoint(left, line.bottom() + Gap)
                  : QPoint(left, std::max(room.top(), line.top() - Gap - size.height()));

@@ -113,10 +113,12 @@ bool Document::CorrectAt(std::size_t index) {
     ask.Sign = !CalcState::IsNumberSlot(static_cast<int>(index));
     const std::size_t start = text_.StartOfEntry(index);
     const std::string& text = text_.Text();
-    ask.Line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(start), '\n'));
+    ask.Line = static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + static_cast<long>(start), '\n'));
     const std::size_t end = text.find('\r', start);
-    ask.LineText = QString::fromUtf8(text.data() + start,
-                                     static_cast<qsizetype>((end == std::string::npos ? text.size() : end) - start));
+    ask.LineText = QString::fromUtf8(
+        text.data() + start,
+        static_cast<qsizetype>((end == std::string::npos ? text.size() : end) - start));
     ask.Apply = [this, index](const CalcEntry& corrected) -> std::optional<QString> {
         std::optional<QString> refused;
         heldMessage_ = &refused;

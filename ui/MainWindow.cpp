@@ -309,8 +309,7 @@ void MainWindow::ReclaimKeysLater() {
 }
 
 void MainWindow::ReclaimKeys() {
-    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
-        !isActiveWindow())
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || !isActiveWindow())
         return;
     QWidget* focused = QApplication::focusWidget();
     if (focused && focused != menuBar_ && focused->window() == this)
@@ -394,7 +393,8 @@ void MainWindow::FitStatusLine() {
     QRect rect = design.translated(shift, extraHeight);
     if (needed > rect.height()) {
         rect.setHeight(needed);
-        rect.moveTop(std::max(roomTop, std::min(rect.top(), roomTop + (roomBottom - roomTop - needed) / 2)));
+        rect.moveTop(
+            std::max(roomTop, std::min(rect.top(), roomTop + (roomBottom - roomTop - needed) / 2)));
     }
     lblStatus_->setGeometry(rect);
     const int missing = rect.bottom() + 1 - roomBottom;

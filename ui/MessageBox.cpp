@@ -1,7 +1,7 @@
 #include "ui/MessageBox.h"
 
-#include <QFileDialog>
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include <utility>

@@ -40,8 +40,8 @@ std::size_t CommonPrefix(std::string_view a, std::string_view b) {
 
 } // namespace
 
-std::vector<int> TapeBox::RowLengths(const QString& line, const QFontMetricsF& metrics,
-                                     qreal width, const std::array<qreal, 128>* ascii) {
+std::vector<int> TapeBox::RowLengths(const QString& line, const QFontMetricsF& metrics, qreal width,
+                                     const std::array<qreal, 128>* ascii) {
     std::vector<int> rows;
     // The advances added up once, so a long line is measured in one pass.
     std::vector<qreal> before(static_cast<std::size_t>(line.size()) + 1, 0);

@@ -88,10 +88,9 @@ bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QSt
             return false;
         painter.setFont(header);
         painter.drawText(QRect(left, 0, column, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         headerMetrics.elidedText(name, Qt::ElideMiddle,
-                                                  column - gap -
-                                                      metrics.horizontalAdvance(
-                                                          PageFooter(p + 1, pages))));
+                         headerMetrics.elidedText(
+                             name, Qt::ElideMiddle,
+                             column - gap - metrics.horizontalAdvance(PageFooter(p + 1, pages))));
         painter.setFont(body);
         painter.drawText(QRect(left, 0, column, line), Qt::AlignRight | Qt::AlignVCenter,
                          PageFooter(p + 1, pages));

@@ -444,7 +444,8 @@ TEST_F(CorrectEntryTest, TheRealDialogNamesItsLineOpensBesideItAndKeepsWhatWasTy
         << "dialog at " << dialogRect.x() << "," << dialogRect.y() << " covers the line at "
         << lineRect.x() << "," << lineRect.y();
     EXPECT_EQ(empty, "Type a number, such as 1,200 or -3.5.");
-    EXPECT_TRUE(zero.contains(QStringLiteral("A number cannot be divided by zero."))) << zero.toStdString();
+    EXPECT_TRUE(zero.contains(QStringLiteral("A number cannot be divided by zero.")))
+        << zero.toStdString();
     EXPECT_EQ(kept, "0|0");
     EXPECT_EQ(Lines(w), (QStringList{"8", "/", "Between 2 and 4", "=", "LOW: 2", "LOW-AVG: 2.5",
                                      "AVG: 3", "HI-AVG: 3.5", "HI: 4"}));

@@ -618,8 +618,9 @@ TEST_F(FileTest, APdfHoldsTheTapeInACentredColumnUnderItsHeader) {
         QString Text;
     };
     std::vector<Word> words;
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"[0-9.]+\">([^<]*)</word>"));
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(),
@@ -630,8 +631,8 @@ TEST_F(FileTest, APdfHoldsTheTapeInACentredColumnUnderItsHeader) {
     ASSERT_TRUE(size.hasMatch());
     const double pageWidth = size.captured(1).toDouble();
     const auto find = [&](const QString& text) {
-        const auto it = std::find_if(words.begin(), words.end(),
-                                     [&](const Word& w) { return w.Text == text; });
+        const auto it =
+            std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.Text == text; });
         EXPECT_NE(it, words.end()) << text.toStdString();
         return it == words.end() ? Word{} : *it;
     };

@@ -80,7 +80,8 @@ TEST_F(TapeAccessibleTest, TheAccessibleTextIsWhatCopyGivesAfterEveryKey) {
         // What Copy gives, each line break one "\n" as text widgets give it to assistive
         // technology; Copy and files keep CR LF.
         const QString copied = t.Copied();
-        const QString spoken = QString(copied).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString spoken =
+            QString(copied).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         EXPECT_EQ(copied.count(QStringLiteral("\r\n")),
                   Child<TapeBox>(t.W, "txtDisplay")->LineCount() - 1)
             << step;

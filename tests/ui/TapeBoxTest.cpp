@@ -451,7 +451,8 @@ TEST_F(TapeBoxTest, NumbersWrapOnlyWhereAWholeNumberCannotFitOnItsRow) {
             const bool breaksAWord = !rows[r].endsWith(QLatin1Char(' '));
             if (breaksAWord) {
                 // Only a word that no row could hold, and its row holds as much as fits.
-                const QString word = (row.section(QLatin1Char(' '), -1) + next).section(QLatin1Char(' '), 0, 0);
+                const QString word =
+                    (row.section(QLatin1Char(' '), -1) + next).section(QLatin1Char(' '), 0, 0);
                 EXPECT_GT(metrics.horizontalAdvance(word), width) << word.toStdString();
                 // Cut after a group comma wherever the row holds one.
                 if (row.section(QLatin1Char(' '), -1).contains(QLatin1Char(','))) {

@@ -20,9 +20,9 @@ enum class FileQuestion { Open, SaveAs, ExportPdf };
 // Correct Entry for one entry of the tape.
 struct CorrectionAsk {
     CalcEntry Entry;
-    bool Sign = false;       // a sign's correction, not a number's
-    std::size_t Line = 0;    // the entry's line on the tape, counted from 0
-    QString LineText;        // that line as the tape shows it
+    bool Sign = false;    // a sign's correction, not a number's
+    std::size_t Line = 0; // the entry's line on the tape, counted from 0
+    QString LineText;     // that line as the tape shows it
     // Puts a corrected entry in place: nothing when done, or why it cannot be, and then the
     // question stays open with what was typed.
     std::function<std::optional<QString>(const CalcEntry&)> Apply;

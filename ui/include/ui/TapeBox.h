@@ -76,8 +76,7 @@ public:
     // after the last group comma that fits, or after the last character that fits where no
     // comma does. `ascii`, when given, holds the advances of the printable ASCII characters.
     static std::vector<int> RowLengths(const QString& line, const QFontMetricsF& metrics,
-                                       qreal width,
-                                       const std::array<qreal, 128>* ascii = nullptr);
+                                       qreal width, const std::array<qreal, 128>* ascii = nullptr);
     // The background of the caret's line while the box has the focus or a line is pointed at.
     QColor CaretLineColor() const;
     // A line picked by a click (or by the arrows at the window) shows as the current line even
