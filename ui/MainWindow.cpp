@@ -357,48 +357,45 @@ QSize MainWindow::DesignClientSize() {
 void MainWindow::LayOutClient() {
     // Larger than the design, the window keeps its composition: the keypad and status line stay
     // one column of the design's width, centred, under a tape of that same column, which takes
-    // the height; only the separator spans the window.
-    const QSize extra = client_->size() - DesignClientSize();
-    const int shift = std::max(0, extra.width()) / 2;
-    for (const auto& [control, rect] : designRects_) {
-        if (control == txtDisplay_)
-            control->setGeometry(rect.translated(shift, 0).adjusted(0, 0, 0, extra.height()));
-        else if (rect.left() == 0) // the separator spans the window
-            control->setGeometry(
-                rect.translated(0, extra.height()).adjusted(0, 0, extra.width(), 0));
-        else
-            control->setGeometry(rect.translated(shift, extra.height()));
-    }
-    FitStatusLine();
-}
-
-void MainWindow::FitStatusLine() {
-    // A long sentence takes the room between the separator and the window's edge, its rows
-    // centred there so that none touches either; where even that is too little, the window
-    // grows to show it whole.
+    // the height; only the separator spans the window. A status sentence too long for the room
+    // under the separator takes the height it needs there first.
     const QRect design =
         std::find_if(designRects_.begin(), designRects_.end(), [this](const auto& c) {
             return c.first == lblStatus_;
         })->second;
-    const int extraHeight = client_->height() - DesignClientSize().height();
-    const int shift = std::max(0, client_->width() - DesignClientSize().width()) / 2;
-    const QRect inside = design - lblStatus_->contentsMargins();
-    const QRect drawn = lblStatus_->fontMetrics().boundingRect(
-        QRect(0, 0, inside.width(), 1 << 20), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-        lblStatus_->text());
-    const int needed = std::max(lblStatus_->heightForWidth(design.width()),
-                                drawn.height() + design.height() - inside.height());
-    const int roomTop = Px(4680) + Px(135) + extraHeight; // below the separator
+    const int needed = lblStatus_->heightForWidth(design.width());
+    const int designRoom = DesignClientSize().height() - (Px(4680) + Px(135));
+    // Grown for the sentence, the window keeps a little room under it, as at any other size.
+    const int statusGrowth = needed > designRoom ? needed + Px(60) - designRoom : 0;
+    client_->setMinimumHeight(DesignClientSize().height() + statusGrowth);
+
+    const QSize extra = client_->size() - DesignClientSize();
+    const int shift = std::max(0, extra.width()) / 2;
+    const int down = std::max(0, extra.height() - statusGrowth); // the tape's share
+    for (const auto& [control, rect] : designRects_) {
+        if (control == txtDisplay_)
+            control->setGeometry(rect.translated(shift, 0).adjusted(0, 0, 0, down));
+        else if (rect.left() == 0) // the separator spans the window
+            control->setGeometry(rect.translated(0, down).adjusted(0, 0, extra.width(), 0));
+        else if (control != lblStatus_)
+            control->setGeometry(rect.translated(shift, down));
+    }
+
+    // The sentence in the room between the separator and the window's edge, its rows centred
+    // there so that none touches either.
+    const int roomTop = Px(4680) + Px(135) + down;
     const int roomBottom = client_->height();
-    QRect rect = design.translated(shift, extraHeight);
+    QRect rect = design.translated(shift, down);
     if (needed > rect.height()) {
         rect.setHeight(needed);
         rect.moveTop(
             std::max(roomTop, std::min(rect.top(), roomTop + (roomBottom - roomTop - needed) / 2)));
     }
     lblStatus_->setGeometry(rect);
-    const int missing = rect.bottom() + 1 - roomBottom;
-    client_->setMinimumHeight(DesignClientSize().height() + std::max(0, missing));
+}
+
+void MainWindow::FitStatusLine() {
+    LayOutClient();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

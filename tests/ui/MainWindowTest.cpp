@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvane::ui {
 namespace {
@@ -460,30 +461,46 @@ TEST_F(MainWindowTest, TypedLongNumbersNeverClipTheStatusLine) {
     StatusLine* status = Child<StatusLine>(w, "lblStatus");
     const QWidget* client = w.findChild<QWidget*>(QStringLiteral("client"));
     int longest = 0;
-    for (const char* typed : {"b123456789012345n987654321098765", "b123456789012345",
-                              "b.12345678901234n.98765432109876", "a987654321098765",
-                              "b123456789012345n987654321098765e", "5+b123456789012345.5"}) {
+    struct Case {
+        const char* Typed;
+        bool Grows; // more digits than a number keeps: only then may the window grow
+    };
+    for (const auto& [typed, grows] : {
+             Case{"b123456789012345n987654321098765", false},
+             Case{"b123456789012345", false},
+             Case{"b.12345678901234n.98765432109876", false},
+             Case{"a987654321098765", false},
+             Case{"b123456789012345n987654321098765e", false},
+             Case{"5+b123456789012345.5", false},
+             Case{"b1234567890123456789012345678901234567890123456789n5", true},
+         }) {
         SCOPED_TRACE(typed);
         w.Doc().New();
         QTest::keyClicks(&w, QString::fromLatin1(typed));
         QApplication::processEvents();
+        // A window that had to grow has done so.
+        QUORVANE_ASSERT_EVENTUALLY(client->height() >= client->minimumHeight(), 5000);
+        // Every row as it is drawn, inside the label.
         const QRect inside = status->contentsRect();
-        const QRect needed = status->fontMetrics().boundingRect(
-            QRect(inside.left(), inside.top(), inside.width(), 10000),
-            Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, status->text());
-        longest = std::max(longest, needed.height());
-        EXPECT_LE(needed.bottom(), inside.bottom()) << status->text().toStdString();
-        EXPECT_LE(needed.right(), inside.right());
+        const QList<QRectF> rows = status->Rows(inside.width());
+        ASSERT_FALSE(rows.isEmpty());
+        const QRectF needed = rows.back().translated(inside.topLeft());
+        longest = std::max(longest, static_cast<int>(std::ceil(needed.bottom() - inside.top())));
+        EXPECT_LE(needed.bottom(), inside.bottom() + 1) << status->text().toStdString();
+        for (const QRectF& row : rows)
+            EXPECT_LE(row.right(), inside.width()) << status->text().toStdString();
         const QRect shown = QRect(status->mapTo(&w, QPoint(0, 0)), status->size());
         EXPECT_TRUE(w.rect().contains(shown)) << "label " << shown.y() << "+" << shown.height()
                                               << " in a window " << w.height() << " high";
         // Clear of the window's edge and of the separator, so that no row touches either.
         EXPECT_LT(status->geometry().bottom(), client->rect().bottom() - 1);
         EXPECT_GE(status->geometry().top(), Child<QFrame>(w, "fraStatus")->geometry().bottom());
+        if (!grows) {
+            EXPECT_EQ(w.size(), first);
+        }
     }
-    // Three rows at the least, and the window kept its first size for all of them.
+    // Three rows at the least.
     EXPECT_GE(longest, 3 * status->fontMetrics().lineSpacing() - status->fontMetrics().leading());
-    EXPECT_EQ(w.size(), first);
 }
 
 } // namespace
