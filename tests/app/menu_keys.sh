@@ -3,12 +3,14 @@
 # window manager, does what it says and then gives typing back to the calculator: after each
 # row of the table below, typed keys must land on the tape, read back through Copy.
 #   menu_keys.sh PROGRAM
+# The windows without a control box are checked for the hints they give the window manager.
 # Exits 77 (skipped) only where a tool it needs is missing.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=x_session.sh
 . "$here/x_session.sh"
 start_x_session "$1"
+command -v xprop >/dev/null || skip "xprop is not installed"
 
 start
 wait_titled 1 20 -ge || { fail "the main window did not appear"; exit 1; }
@@ -92,6 +94,23 @@ rows=(
     "Saved, changed, then New answered Discard with Alt+D|2 plus 2|alt+f a dialog type:$work/gone.quorvane Return back plus 1 ctrl+n dialog alt+d back|$possibly|$possibly_tape"
     "Saved, changed, then New answered Cancel with Alt+C|2 plus 2|alt+f a dialog type:$work/kept.quorvane Return back plus 1 ctrl+n dialog alt+c back|plus p 3|2 / + / 2 / + / 1 / Possibly + / 3"
 )
+
+# The windows that have no control box ask the window manager for none: the margin dialog a
+# title and a border with moving alone (Motif hints 0x3, 0x4, 0xa), About no decoration at all
+# (0x2, 0x1, 0x0).
+round=controls
+for check in "a|0x3, 0x4, 0xa|Return" "alt+h b|0x2, 0x1, 0x0|space"; do
+    IFS='|' read -r open expected close <<<"$check"
+    # shellcheck disable=SC2086
+    run_steps $open dialog
+    hints=$(xprop -id "$(xdotool getactivewindow)" _MOTIF_WM_HINTS 2>/dev/null | sed 's/.*= //')
+    if [ "${hints#"$expected"}" = "$hints" ]; then
+        fail "after '$open' the window asks for Motif hints '$hints', not '$expected...'"
+    else
+        echo "ok: no control box after '$open'"
+    fi
+    run_steps "$close" back
+done
 
 round=0
 for row in "${rows[@]}"; do

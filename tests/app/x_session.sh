@@ -62,6 +62,13 @@ start_x_session() { # program
     # A window manager gives each new window, the questions included, the focus.
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm=$!
+    # Ready once it names itself on the root window; a loaded machine can take a while.
+    if command -v xprop >/dev/null; then
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+            sleep 0.1
+        done
+    fi
     sleep 1
     kill -0 "$wm" 2>/dev/null || {
         echo "FAILED: openbox did not start"
