@@ -53,9 +53,11 @@ class AnsweredQuestions : public quorvane::ui::DialogQuestions {
 public:
     AnsweredQuestions() : DialogQuestions(nullptr) {}
     std::function<std::optional<quorvane::CalcEntry>(const quorvane::CalcEntry&)> Correction;
-    std::optional<quorvane::CalcEntry> AskCorrection(const quorvane::CalcEntry& entry,
-                                                     bool sign) override {
-        return Correction ? Correction(entry) : DialogQuestions::AskCorrection(entry, sign);
+    bool AskCorrection(const quorvane::document::CorrectionAsk& ask) override {
+        if (!Correction)
+            return DialogQuestions::AskCorrection(ask);
+        const std::optional<quorvane::CalcEntry> corrected = Correction(ask.Entry);
+        return corrected && !ask.Apply(*corrected);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvane::document {
@@ -122,6 +123,8 @@ void Document::Show(const CalcState& state, const ShowParts& parts) {
     merged.Tape |= parts.Tape;
     merged.Status |= parts.Status;
     merged.Memory |= parts.Memory;
+    if (parts.Corrected)
+        merged.Corrected = parts.Corrected;
     merged.TapeOnly = nullptr;
     pending_ = merged;
     if (parts.Status)
@@ -140,8 +143,8 @@ void Document::Notify() {
     told_ = now;
     if (pending_) {
         change.Parts = *pending_;
-        change.TextFrom = change.Parts.Tape ? text_.StartOf(change.Parts.TapeFrom) : 0;
-        change.CurrentFrom = text_.StartOf(State().Entries.size() - 1);
+        change.TextFrom = change.Parts.Tape ? text_.StartOfEntry(change.Parts.TapeFrom) : 0;
+        change.CurrentFrom = text_.StartOfEntry(State().Entries.size() - 1);
         change.StatusText = std::move(pendingStatus_);
     }
     pendingStatus_.clear();
@@ -161,6 +164,10 @@ void Document::KeepJournal() {
 }
 
 void Document::ShowMessage(Message message) {
+    if (heldMessage_) {
+        *heldMessage_ = ToQt(MessageText(message));
+        return;
+    }
     questions_.Tell(ToQt(MessageText(message)));
 }
 
@@ -188,9 +195,27 @@ bool Document::CorrectAt(std::size_t index) {
     const CalcState& state = calculator_.State();
     if (!IsCorrectable(state, index))
         return false;
-    const bool sign = !CalcState::IsNumberSlot(static_cast<int>(index));
-    const std::optional<CalcEntry> corrected = questions_.AskCorrection(state.Entries[index], sign);
-    return corrected && calculator_.Correct(index, *corrected);
+    CorrectionAsk ask;
+    ask.Entry = state.Entries[index];
+    ask.Sign = !CalcState::IsNumberSlot(static_cast<int>(index));
+    const std::size_t start = text_.StartOfEntry(index);
+    const std::string& text = text_.Text();
+    ask.Line = static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + static_cast<long>(start), '\n'));
+    const std::size_t end = text.find('\r', start);
+    ask.LineText = QString::fromUtf8(
+        text.data() + start,
+        static_cast<qsizetype>((end == std::string::npos ? text.size() : end) - start));
+    ask.Apply = [this, index](const CalcEntry& corrected) -> std::optional<QString> {
+        std::optional<QString> refused;
+        heldMessage_ = &refused;
+        const bool done = calculator_.Correct(index, corrected);
+        heldMessage_ = nullptr;
+        if (done)
+            return std::nullopt;
+        return refused ? *refused : QStringLiteral("Type a number, such as 1,200 or -3.5.");
+    };
+    return questions_.AskCorrection(ask);
 }
 
 bool Document::Undo() {

@@ -80,6 +80,7 @@ void CalcEngine::ShowTape(bool memoryToo) {
         if (unchangedBelow_ >= current)
             parts.TapeOnly = &patched_;
         parts.TapeFrom = std::min(parts.TapeFrom, patched_.front());
+        parts.Corrected = patched_.front();
     }
     parts.Status = true;
     parts.Memory = memoryToo;

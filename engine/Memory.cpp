@@ -38,6 +38,12 @@ void CalcEngine::MemoryAdd() {
         state_.CalcError = false;
         return;
     }
+    // On a sign the operand is a zero: where that leaves the stored number as it was, nothing
+    // changes, and there is nothing to undo.
+    const CalcEntry& kept = state_.MemoryEntry;
+    if (!OnNumberSlot() && sum.Exactly == kept.Exactly && sum.Between == kept.Between &&
+        sum.XText == kept.XText && sum.YText == kept.YText)
+        return;
     state_.MemoryEntry = std::move(sum);
     state_.MemoryTip = MemoryTipForm::Sum;
     ShowMemory();

@@ -48,12 +48,10 @@ void TapeText::UpdateOnly(const std::vector<CalcEntry>& entries, std::size_t fro
     text_.swap(text);
 }
 
-std::size_t TapeText::StartOf(std::size_t entry) const {
-    if (entry == 0)
-        return 0;
-    if (entry > ends_.size())
+std::size_t TapeText::StartOfEntry(std::size_t index) const {
+    if (index >= ends_.size())
         return text_.size();
-    return std::min(ends_[entry - 1] + LineBreak.size(), text_.size());
+    return index == 0 ? 0 : ends_[index - 1] + LineBreak.size();
 }
 
 std::size_t TapeText::EntryOfLine(std::size_t line) const {

@@ -142,7 +142,8 @@ int main(int argc, char* argv[]) {
             quorvane::ui::MainWindow tape({});
             tape.show();
             tape.Doc().PasteText(QStringLiteral("1,500\r\n+\r\n300\r\n=\r\n1,800"));
-            quorvane::ui::CorrectDialog correct(tape.Doc().Calc().State().Entries[0], false, &tape);
+            quorvane::ui::CorrectDialog correct(tape.Doc().Calc().State().Entries[0], false, &tape,
+                                                QStringLiteral("Correct line 1: 1,500"));
             correct.txtX->setText(QStringLiteral("1,200"));
             correct.show();
             QApplication::processEvents();

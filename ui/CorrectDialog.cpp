@@ -4,17 +4,22 @@
 #include "presentation/NumberFormat.h"
 #include "presentation/TapeReader.h"
 #include "ui/MarginDialog.h"
+#include "ui/TapeBox.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvane::ui {
 namespace {
@@ -27,11 +32,19 @@ constexpr char Operators[4] = {'+', '-', '*', '/'};
 
 } // namespace
 
-CorrectDialog::CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner)
+CorrectDialog::CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner,
+                             const QString& heading)
     : QDialog(owner), original_(entry), sign_(sign) {
     setObjectName(QStringLiteral("frmCorrect"));
     setWindowTitle(QStringLiteral("Correct Entry"));
     auto* layout = new QVBoxLayout(this);
+    lblLine = new QLabel(heading, this);
+    lblLine->setObjectName(QStringLiteral("lblLine"));
+    lblLine->setTextFormat(Qt::PlainText);
+    lblLine->setWordWrap(true);
+    lblLine->setVisible(!heading.isEmpty());
+    setAccessibleDescription(heading);
+    layout->addWidget(lblLine);
 
     if (sign) {
         auto* operators = new QGroupBox(QStringLiteral("Sign"), this);
@@ -131,7 +144,14 @@ std::optional<CalcEntry> CorrectDialog::Entry() const {
         entry.Definitely = optDefinitely->isChecked();
         return entry;
     }
-    const std::optional<std::string> x = NumberTextFromTyped(txtX->text().toStdString());
+    // An empty box is no number: read as 0 it would only lead to a division by zero.
+    const auto typed = [](const QLineEdit* box) -> std::optional<std::string> {
+        const QString text = box->text().trimmed();
+        if (text.isEmpty())
+            return std::nullopt;
+        return NumberTextFromTyped(text.toStdString());
+    };
+    const std::optional<std::string> x = typed(txtX);
     if (!x)
         return std::nullopt;
     entry = FreshEntry();
@@ -141,7 +161,7 @@ std::optional<CalcEntry> CorrectDialog::Entry() const {
         entry.Exactly = false;
         entry.Margin = MarginFromText(txtMargin->text().toStdString());
     } else if (optBetween->isChecked()) {
-        const std::optional<std::string> y = NumberTextFromTyped(txtY->text().toStdString());
+        const std::optional<std::string> y = typed(txtY);
         if (!y)
             return std::nullopt;
         entry.Exactly = false;
@@ -151,20 +171,66 @@ std::optional<CalcEntry> CorrectDialog::Entry() const {
     return entry;
 }
 
-void CorrectDialog::TryAccept() {
-    if (Entry()) {
-        accept();
-        return;
-    }
-    lblProblem->setText(QStringLiteral("Type a number, such as 1,200 or -3.5."));
+void CorrectDialog::ShowProblem(const QString& text) {
+    lblProblem->setText(text);
     lblProblem->show();
+    // The dialog grows to show the sentence whole, and stays where it was put.
+    const QPoint at = pos();
+    adjustSize();
+    move(at);
 }
 
-std::optional<CalcEntry> CorrectDialog::Ask(const CalcEntry& entry, bool sign, QWidget* owner) {
-    CorrectDialog dialog(entry, sign, owner);
-    if (dialog.exec() == QDialog::Accepted)
-        return dialog.Entry();
-    return std::nullopt;
+void CorrectDialog::TryAccept() {
+    const std::optional<CalcEntry> entry = Entry();
+    if (!entry) {
+        ShowProblem(QStringLiteral("Type a number, such as 1,200 or -3.5."));
+        return;
+    }
+    if (apply_) {
+        if (const std::optional<QString> refused = apply_(*entry)) {
+            ShowProblem(QStringLiteral("This correction cannot be made: %1").arg(*refused));
+            return;
+        }
+    }
+    accept();
+}
+
+void CorrectDialog::PlaceBeside(const QRect& window, const QRect& line) {
+    const QSize size = sizeHint().expandedTo(minimumSizeHint());
+    QScreen* screen = QGuiApplication::screenAt(line.center());
+    const QRect room = screen ? screen->availableGeometry() : QRect(window).united(line);
+    constexpr int Gap = 8;
+    const int top = std::clamp(line.top() - Gap, room.top(), room.bottom() - size.height());
+    QPoint at;
+    if (window.right() + Gap + size.width() <= room.right())
+        at = QPoint(window.right() + Gap, top);
+    else if (window.left() - Gap - size.width() >= room.left())
+        at = QPoint(window.left() - Gap - size.width(), top);
+    else {
+        const int left =
+            std::clamp(line.right() - size.width(), room.left(), room.right() - size.width());
+        at = line.bottom() + Gap + size.height() <= room.bottom()
+                 ? QPoint(left, line.bottom() + Gap)
+                 : QPoint(left, std::max(room.top(), line.top() - Gap - size.height()));
+    }
+    move(at);
+}
+
+bool CorrectDialog::Ask(const document::CorrectionAsk& ask, QWidget* owner) {
+    CorrectDialog dialog(ask.Entry, ask.Sign, owner,
+                         QStringLiteral("Correct line %1: %2").arg(ask.Line + 1).arg(ask.LineText));
+    dialog.apply_ = ask.Apply;
+    if (owner) {
+        if (auto* tape = owner->findChild<TapeBox*>()) {
+            const int line = static_cast<int>(ask.Line);
+            QRect rect = tape->LineRect(line).intersected(tape->viewport()->rect());
+            if (rect.isEmpty())
+                rect = QRect(0, 0, tape->viewport()->width(), 1);
+            dialog.PlaceBeside(owner->window()->frameGeometry(),
+                               QRect(tape->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+        }
+    }
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace quorvane::ui

@@ -3,7 +3,10 @@
 #include "ui/MessageBox.h"
 
 #include <QFileInfo>
+#include <QScreen>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace quorvane::ui {
 namespace {
@@ -12,6 +15,32 @@ QString PageOfContext(int context) {
     if (context == HelpSystem::GettingStartedContext)
         return QStringLiteral("getting-started.html");
     return QStringLiteral("index.html");
+}
+
+// Beside the calculator, so that the two can be read side by side: to the right where the
+// screen has room, else to the left, as narrow as it must be to fit there; over the calculator
+// only where the screen is too small.
+void PlaceBeside(QWidget& viewer, const QWidget& owner) {
+    const QWidget& main = *owner.window();
+    const QRect area = main.screen()->availableGeometry();
+    const QRect outer = main.frameGeometry();
+    // Not shown yet, the viewer has no frame of its own: it will have one like the calculator's.
+    const int frameWidth = outer.width() - main.geometry().width();
+    const int frameHeight = outer.height() - main.geometry().height();
+    constexpr int Gap = 8;
+    const int roomRight = area.right() - outer.right() - Gap;
+    const int roomLeft = outer.left() - area.left() - Gap;
+    const bool right = roomRight >= viewer.width() + frameWidth || roomRight >= roomLeft;
+    const int room = right ? roomRight : roomLeft;
+    const int narrowest = 320;
+    const int w = std::clamp(room - frameWidth, narrowest, std::max(narrowest, viewer.width()));
+    const int h = std::min(viewer.height(), area.height() - frameHeight);
+    int x = right ? outer.right() + 1 + Gap : outer.left() - Gap - (w + frameWidth);
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - (w + frameWidth)));
+    const int y = std::clamp(outer.top(), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - (h + frameHeight)));
+    viewer.resize(w, h);
+    viewer.move(x, y);
 }
 
 } // namespace
@@ -82,6 +111,8 @@ bool HelpSystem::Show(QWidget* owner, const QString& page) {
     if (!viewer_)
         viewer_ = new HelpViewer(*folder);
     viewer_->ShowPage(page);
+    if (!viewer_->isVisible() && owner)
+        PlaceBeside(*viewer_, *owner);
     // Asked for again, a minimized viewer comes back as it was before (maximized or not):
     // raising a minimized window alone leaves it out of sight.
     viewer_->setWindowState(viewer_->windowState() & ~Qt::WindowMinimized);

@@ -19,6 +19,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -32,6 +33,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -118,6 +121,7 @@ MainWindow::MainWindow(QStringList helpFolders, document::Questions* questions,
 
 QMenuBar* MainWindow::BuildMenus() {
     auto* bar = new QMenuBar(this);
+    menuBar_ = bar;
     bar->setObjectName(QStringLiteral("menuBar"));
     bar->setNativeMenuBar(false);
     document::Document* doc = document_.get();
@@ -145,7 +149,7 @@ QMenuBar* MainWindow::BuildMenus() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
         [doc] { doc->Redo(); }));
     edit->addSeparator()->setObjectName(QStringLiteral("mnuEditSeparator"));
-    AddItem(edit, this, "Correct Entry\u2026", "mnuCorrectEntry", {QKeySequence(Qt::Key_F2)},
+    AddItem(edit, this, "&Correct Entry\u2026", "mnuCorrectEntry", {QKeySequence(Qt::Key_F2)},
             [this] { CorrectEntry(); });
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
@@ -173,6 +177,18 @@ QMenuBar* MainWindow::BuildMenus() {
             [this] { ShowGettingStarted(); });
     help->addSeparator()->setObjectName(QStringLiteral("mnuSeparator2"));
     AddItem(help, this, "A&bout", "mnuAbout", {}, [this] { Q_EMIT AboutRequested(); });
+
+    // A menu left by Escape or a click elsewhere, or a command that ran, hands the keyboard back
+    // to the calculator: Qt keeps the bar in keyboard mode, taking letters the key map needs.
+    for (QMenu* menu : bar->findChildren<QMenu*>()) {
+        menu->installEventFilter(this);
+        connect(menu, &QMenu::aboutToHide, this, &MainWindow::ReclaimKeysLater);
+    }
+    connect(bar, &QMenuBar::triggered, this, &MainWindow::ReclaimKeysLater);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != menuBar_ && now->window() == this)
+            keyHome_ = now;
+    });
     return bar;
 }
 
@@ -274,8 +290,66 @@ bool MainWindow::HandleCharacter(const QKeyEvent& event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (!HandleCharacter(*event))
-        QWidget::keyPressEvent(event);
+    // An open menu passes on the letters it has no item for; they are the menu's, not typing.
+    if (QApplication::activePopupWidget()) {
+        event->accept();
+        return;
+    }
+    if (HandleCharacter(*event))
+        return;
+    // The arrows that the focused control leaves alone point at the tape's lines.
+    if (txtDisplay_->MoveByKey(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::ReclaimKeysLater() {
+    // After Qt has finished closing the menu, or the dialog a command opened has gone.
+    QTimer::singleShot(0, this, &MainWindow::ReclaimKeys);
+}
+
+void MainWindow::ReclaimKeys() {
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || !isActiveWindow())
+        return;
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != menuBar_ && focused->window() == this)
+        return;
+    QWidget* home = keyHome_ && keyHome_->isVisible() && keyHome_->isEnabled()
+                        ? static_cast<QWidget*>(keyHome_)
+                        : this;
+    home->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::PickByFirstLetter(QMenu& menu, const QKeyEvent& event) {
+    // An item whose first letter is typed, where no item of the menu has it as its access letter
+    // and no other item starts with it (About, typed as its first letter).
+    if (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier) || event.text().size() != 1 ||
+        !event.text().at(0).isLetter())
+        return false;
+    const QChar letter = event.text().at(0).toUpper();
+    QAction* only = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+        if (!mnemonic.isEmpty() && (mnemonic[0].toCombined() & 0xffff) == letter.unicode())
+            return false;
+        QString plain = action->text();
+        plain.remove(QLatin1Char('&'));
+        if (!plain.isEmpty() && plain.at(0).toUpper() == letter) {
+            if (only)
+                return false;
+            only = action;
+        }
+    }
+    if (!only || !only->isEnabled())
+        return false;
+    menu.setActiveAction(only);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&menu, &enter);
+    return true;
 }
 
 QSize MainWindow::DesignClientSize() {
@@ -283,38 +357,47 @@ QSize MainWindow::DesignClientSize() {
 }
 
 void MainWindow::LayOutClient() {
-    const QSize extra = client_->size() - DesignClientSize();
-    for (const auto& [control, rect] : designRects_) {
-        if (control == txtDisplay_)
-            control->setGeometry(rect.adjusted(0, 0, extra.width(), extra.height()));
-        else if (rect.left() == 0) // the separator spans the window
-            control->setGeometry(
-                rect.translated(0, extra.height()).adjusted(0, 0, extra.width(), 0));
-        else
-            control->setGeometry(rect.translated(0, extra.height()));
-    }
-    FitStatusLine();
-}
-
-void MainWindow::FitStatusLine() {
-    // A long sentence takes the room between the separator and the window's edge; where even
-    // that is too little, the window grows to show it whole.
+    // Larger than the design, the window keeps its composition: the keypad and status line stay
+    // one column of the design's width, centred, under a tape of that same column, which takes
+    // the height; only the separator spans the window. A status sentence too long for the room
+    // under the separator takes the height it needs there first.
     const QRect design =
         std::find_if(designRects_.begin(), designRects_.end(), [this](const auto& c) {
             return c.first == lblStatus_;
         })->second;
-    const int extraHeight = client_->height() - DesignClientSize().height();
     const int needed = lblStatus_->heightForWidth(design.width());
-    const int roomTop = Px(4680) + Px(135) + extraHeight; // below the separator
+    const int designRoom = DesignClientSize().height() - (Px(4680) + Px(135));
+    // Grown for the sentence, the window keeps a little room under it, as at any other size.
+    const int statusGrowth = needed > designRoom ? needed + Px(60) - designRoom : 0;
+    client_->setMinimumHeight(DesignClientSize().height() + statusGrowth);
+
+    const QSize extra = client_->size() - DesignClientSize();
+    const int shift = std::max(0, extra.width()) / 2;
+    const int down = std::max(0, extra.height() - statusGrowth); // the tape's share
+    for (const auto& [control, rect] : designRects_) {
+        if (control == txtDisplay_)
+            control->setGeometry(rect.translated(shift, 0).adjusted(0, 0, 0, down));
+        else if (rect.left() == 0) // the separator spans the window
+            control->setGeometry(rect.translated(0, down).adjusted(0, 0, extra.width(), 0));
+        else if (control != lblStatus_)
+            control->setGeometry(rect.translated(shift, down));
+    }
+
+    // The sentence in the room between the separator and the window's edge, its rows centred
+    // there so that none touches either.
+    const int roomTop = Px(4680) + Px(135) + down;
     const int roomBottom = client_->height();
-    QRect rect = design.translated(0, extraHeight);
+    QRect rect = design.translated(shift, down);
     if (needed > rect.height()) {
-        rect.setHeight(std::min(needed, roomBottom - roomTop));
-        rect.moveTop(std::max(roomTop, std::min(rect.top(), roomBottom - rect.height())));
+        rect.setHeight(needed);
+        rect.moveTop(
+            std::max(roomTop, std::min(rect.top(), roomTop + (roomBottom - roomTop - needed) / 2)));
     }
     lblStatus_->setGeometry(rect);
-    const int missing = needed - rect.height();
-    client_->setMinimumHeight(DesignClientSize().height() + std::max(0, missing));
+}
+
+void MainWindow::FitStatusLine() {
+    LayOutClient();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -322,6 +405,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         LayOutClient();
         return false;
     }
+    if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::KeyPress)
+        return PickByFirstLetter(*menu, *static_cast<QKeyEvent*>(event));
     if (watched == txtMemoryUsed_ && event->type() == QEvent::FocusIn) {
         setFocus(Qt::OtherFocusReason);
         return false;
@@ -346,14 +431,24 @@ void MainWindow::ApplyIndicatorPalette() {
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange && txtMemoryUsed_)
         ApplyIndicatorPalette();
-    // Back at the front: a file someone else changed meanwhile is told of once, as editors do;
-    // it is not read again by itself.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && document_) {
-        const QString changed = document_->CheckFileOnDisk();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Back from a dialog, the help or another program, typing is the calculator's again.
+        ReclaimKeysLater();
+        // A file someone else changed meanwhile is told of once, as editors do; it is not read
+        // again by itself.
+        const QString changed = document_ ? document_->CheckFileOnDisk() : QString();
         if (!changed.isEmpty())
             Say(changed);
     }
     QWidget::changeEvent(event);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    // The window itself holds the focus to take typing, but it shows no focus: Tab passes it by.
+    const bool moved = QWidget::focusNextPrevChild(next);
+    if (moved && QApplication::focusWidget() == this)
+        return QWidget::focusNextPrevChild(next);
+    return moved;
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -477,7 +572,15 @@ void MainWindow::ShowDocument(const document::DocumentChange& change) {
         breakdown_->Follow(state, parts.TapeFrom);
     if (parts.Tape) {
         const std::string& text = document_->Text();
-        txtDisplay_->ShowText(text, text.size());
+        // A correction keeps the user's place on the line corrected; anything else goes on at
+        // the end of the tape.
+        if (parts.Corrected) {
+            txtDisplay_->ShowText(text, document_->StartOfEntry(*parts.Corrected));
+            txtDisplay_->SetPointed(true);
+        } else {
+            txtDisplay_->ShowText(text, text.size());
+            txtDisplay_->SetPointed(false);
+        }
         SpeakCurrentEntry(change);
     }
     if (parts.Status) {

@@ -2,6 +2,7 @@
 
 #include "ui/Twips.h"
 #include "ui/UpDown.h"
+#include "ui/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -86,6 +87,9 @@ void MarginDialog::closeEvent(QCloseEvent* event) {
 
 std::optional<QString> MarginDialog::Ask(int margin, QWidget* owner) {
     MarginDialog dialog(margin, owner);
+    // The window is made before it is shown, so that the manager frames it so from the start.
+    dialog.winId();
+    AskForNoControlBox(dialog);
     if (dialog.exec() == QDialog::Accepted)
         return dialog.txtWithin->text();
     return std::nullopt;

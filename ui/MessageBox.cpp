@@ -1,8 +1,11 @@
 #include "ui/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <utility>
 
 namespace quorvane::ui {
 
@@ -21,6 +24,18 @@ void SetUpBox(QMessageBox& box, const QString& text) {
     box.setText(shown);
 }
 
+// Access letters for the buttons that have none of their own, so Alt and a letter answers.
+void GiveAccessLetters(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> letters[] = {
+        {QMessageBox::Save, "&Save"},
+        {QMessageBox::Discard, "&Discard"},
+        {QMessageBox::Cancel, "&Cancel"},
+    };
+    for (const auto& [which, text] : letters)
+        if (QAbstractButton* button = box.button(which))
+            button->setText(QString::fromLatin1(text));
+}
+
 int RunBox(QWidget* owner, const QString& text, QMessageBox::StandardButtons buttons,
            QMessageBox::StandardButton defaultButton) {
     QString shown = text;
@@ -30,6 +45,7 @@ int RunBox(QWidget* owner, const QString& text, QMessageBox::StandardButtons but
     box.setTextFormat(Qt::PlainText);
     box.setStandardButtons(buttons);
     box.setDefaultButton(defaultButton);
+    GiveAccessLetters(box);
     return box.exec();
 }
 

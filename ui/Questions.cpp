@@ -25,8 +25,8 @@ std::optional<std::string> DialogQuestions::AskMargin(int margin) {
     return typed->toStdString();
 }
 
-std::optional<CalcEntry> DialogQuestions::AskCorrection(const CalcEntry& entry, bool sign) {
-    return CorrectDialog::Ask(entry, sign, owner_);
+bool DialogQuestions::AskCorrection(const document::CorrectionAsk& ask) {
+    return CorrectDialog::Ask(ask, owner_);
 }
 
 SaveAnswer DialogQuestions::AskSaveChanges(const QString& text) {

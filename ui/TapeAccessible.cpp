@@ -70,24 +70,26 @@ void TapeAccessible::selection(int, int* startOffset, int* endOffset) const {
     *startOffset = *endOffset = 0;
 }
 
+// Offsets here are those of the text with "\n" line breaks (AccessibleRange); the box's own
+// count each CR LF as two.
 int TapeAccessible::cursorPosition() const {
-    return Box()->CaretOffset();
+    return Box()->AccessibleOffset(Box()->CaretOffset());
 }
 
 void TapeAccessible::setCursorPosition(int position) {
-    Box()->SetCaretOffset(position);
+    Box()->SetCaretOffset(Box()->ShownOffset(position));
 }
 
 QString TapeAccessible::text(int startOffset, int endOffset) const {
-    return Box()->TextRange(startOffset, endOffset);
+    return Box()->AccessibleRange(startOffset, endOffset);
 }
 
 int TapeAccessible::characterCount() const {
-    return Box()->CharacterCount();
+    return Box()->AccessibleCount();
 }
 
 QRect TapeAccessible::characterRect(int offset) const {
-    const QRect inViewport = Box()->CharacterRect(offset);
+    const QRect inViewport = Box()->CharacterRect(Box()->ShownOffset(offset));
     if (inViewport.isNull())
         return {};
     return QRect(Box()->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size());
@@ -97,17 +99,17 @@ int TapeAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint inViewport = Box()->viewport()->mapFromGlobal(point);
     if (!Box()->viewport()->rect().contains(inViewport))
         return -1;
-    return Box()->OffsetAt(inViewport);
+    return Box()->AccessibleOffset(Box()->OffsetAt(inViewport));
 }
 
 void TapeAccessible::scrollToSubstring(int startIndex, int) {
-    Box()->SetCaretOffset(startIndex);
+    Box()->SetCaretOffset(Box()->ShownOffset(startIndex));
 }
 
 QString TapeAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
     // One style over the whole text.
     *startOffset = 0;
-    *endOffset = std::max(Box()->CharacterCount(), offset);
+    *endOffset = std::max(Box()->AccessibleCount(), offset);
     return {};
 }
 
@@ -129,7 +131,7 @@ QString TapeAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType b
 QString TapeAccessible::TextBy(Side side, int offset, QAccessible::TextBoundaryType boundaryType,
                                int* startOffset, int* endOffset) const {
     const TapeBox& box = *Box();
-    const int count = box.CharacterCount();
+    const int count = box.AccessibleCount();
     *startOffset = *endOffset = -1;
     if (offset < 0 || offset > count)
         return {};
@@ -138,19 +140,19 @@ QString TapeAccessible::TextBy(Side side, int offset, QAccessible::TextBoundaryT
             return {};
         *startOffset = 0;
         *endOffset = count;
-        return box.TextRange(0, count);
+        return box.AccessibleRange(0, count);
     }
     const int lines = box.LineCount();
     if (boundaryType == QAccessible::LineBoundary) {
         // A tape line without its line break, as a text box reports its lines: the screen
         // reader says the entry and nothing else.
-        int line = box.LineOfOffset(offset);
+        int line = box.LineOfAccessibleOffset(offset);
         line += side == Side::Before ? -1 : side == Side::After ? 1 : 0;
         if (line < 0 || line >= lines)
             return {};
-        *startOffset = box.LineStartOffset(line);
-        *endOffset = box.LineEndOffset(line);
-        return box.TextRange(*startOffset, *endOffset);
+        *startOffset = box.LineStartOffset(line) - line;
+        *endOffset = box.LineEndOffset(line) - line;
+        return box.AccessibleRange(*startOffset, *endOffset);
     }
     if (boundaryType == QAccessible::CharBoundary) {
         const int at = offset + (side == Side::Before ? -1 : side == Side::After ? 1 : 0);
@@ -158,14 +160,15 @@ QString TapeAccessible::TextBy(Side side, int offset, QAccessible::TextBoundaryT
             return {};
         *startOffset = at;
         *endOffset = at + 1;
-        return box.TextRange(at, at + 1);
+        return box.AccessibleRange(at, at + 1);
     }
     // Words, sentences and paragraphs by Qt's own rules, over the line and its neighbours.
-    const int line = box.LineOfOffset(offset);
-    const int first = box.LineStartOffset(std::max(line - 1, 0));
+    const int line = box.LineOfAccessibleOffset(offset);
+    const int above = std::max(line - 1, 0);
+    const int first = box.LineStartOffset(above) - above;
     const int next = std::min(line + 2, lines - 1);
-    const int last = next > line + 1 ? box.LineStartOffset(next) : count;
-    const Stretch stretch(box.TextRange(first, last));
+    const int last = next > line + 1 ? box.LineStartOffset(next) - next : count;
+    const Stretch stretch(box.AccessibleRange(first, last));
     int start = -1;
     int end = -1;
     QString found;

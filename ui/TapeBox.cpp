@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace quorvane::ui {
 namespace {
@@ -38,6 +39,64 @@ std::size_t CommonPrefix(std::string_view a, std::string_view b) {
 
 } // namespace
 
+std::vector<int> TapeBox::RowLengths(const QString& line, const QFontMetricsF& metrics, qreal width,
+                                     const std::array<qreal, 128>* ascii) {
+    std::vector<int> rows;
+    // The advances added up once, so a long line is measured in one pass.
+    std::vector<qreal> before(static_cast<std::size_t>(line.size()) + 1, 0);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line.at(i).unicode();
+        const bool pair = line.at(i).isHighSurrogate() && i + 1 < line.size();
+        const qreal advance = ascii && c >= 0x20 && c <= 0x7E
+                                  ? (*ascii)[c]
+                                  : metrics.horizontalAdvance(line.mid(i, pair ? 2 : 1));
+        before[static_cast<std::size_t>(i) + 1] = before[static_cast<std::size_t>(i)] + advance;
+        if (pair) {
+            before[static_cast<std::size_t>(i) + 2] = before[static_cast<std::size_t>(i) + 1];
+            ++i;
+        }
+    }
+    const auto fits = [&](int from, int to) {
+        return before[static_cast<std::size_t>(to)] - before[static_cast<std::size_t>(from)] <=
+               width;
+    };
+    int start = 0; // the current row's first character
+    int end = 0;   // the end of the last whole word on the row, its spaces included
+    const int size = static_cast<int>(line.size());
+    while (end < size) {
+        int wordEnd = end;
+        while (wordEnd < size && line.at(wordEnd) != QLatin1Char(' '))
+            ++wordEnd;
+        int next = wordEnd;
+        while (next < size && line.at(next) == QLatin1Char(' '))
+            ++next;
+        if (fits(start, wordEnd)) {
+            end = next;
+            continue;
+        }
+        if (end > start) { // the word starts the next row
+            rows.push_back(end - start);
+            start = end;
+            continue;
+        }
+        // A word too wide for a row of its own: as much of it as fits, ending at a comma.
+        int cut = start + 1;
+        int comma = -1;
+        for (int i = start + 1; i < wordEnd && fits(start, i + 1); ++i) {
+            cut = i + 1;
+            if (line.at(i) == QLatin1Char(','))
+                comma = i + 1;
+        }
+        if (comma > start)
+            cut = comma;
+        rows.push_back(cut - start);
+        start = end = cut;
+    }
+    if (end > start || rows.empty())
+        rows.push_back(end - start);
+    return rows;
+}
+
 TapeBox::TapeBox(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::TabFocus);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -63,13 +122,17 @@ void TapeBox::ShowText(const std::string& text, std::size_t caret) {
         const std::size_t from = index_.LineOfByte(common);
         const std::size_t byte = index_.ByteStart(from);
         const bool tell = QAccessible::isActive();
-        const int at = static_cast<int>(index_.Utf16Start(from));
-        const QString removed = tell ? FromUtf8(std::string_view(shown_).substr(byte)) : QString();
+        // Told as assistive technology reads the text: each line break one "\n".
+        const int at = static_cast<int>(index_.Utf16Start(from) - from);
+        const auto spoken = [](std::string_view text) {
+            return FromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        };
+        const QString removed = tell ? spoken(std::string_view(shown_).substr(byte)) : QString();
         shown_.replace(byte, std::string::npos, text, byte, std::string::npos);
         index_.Update(shown_, from, [this](std::string_view line) { return CountRows(line); });
         if (tell) {
             QAccessibleTextUpdateEvent event(this, at, removed,
-                                             FromUtf8(std::string_view(shown_).substr(byte)));
+                                             spoken(std::string_view(shown_).substr(byte)));
             QAccessible::updateAccessibility(&event);
         }
         UpdateScrollBar();
@@ -126,6 +189,36 @@ QString TapeBox::TextRange(int start, int end) const {
     return to > from ? FromUtf8(std::string_view(shown_).substr(from, to - from)) : QString();
 }
 
+int TapeBox::AccessibleOffset(int offset) const {
+    const int line = LineOfOffset(offset);
+    // Past a line's end (between its CR and LF) is its break, one character there.
+    return std::min(offset, LineEndOffset(line)) - line;
+}
+
+int TapeBox::LineOfAccessibleOffset(int accessibleOffset) const {
+    int low = 0;
+    int high = LineCount() - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (LineStartOffset(middle) - middle <= accessibleOffset)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+int TapeBox::ShownOffset(int accessibleOffset) const {
+    const int clamped = std::clamp(accessibleOffset, 0, AccessibleCount());
+    return clamped + LineOfAccessibleOffset(clamped);
+}
+
+QString TapeBox::AccessibleRange(int start, int end) const {
+    QString text = TextRange(ShownOffset(start), ShownOffset(end));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
 int TapeBox::TopOfLine(int line) const {
     return Margin + index_.RowStart(static_cast<std::size_t>(line)) * rowHeight_;
 }
@@ -177,13 +270,17 @@ QColor TapeBox::CaretLineColor() const {
 
 void TapeBox::LayOut(QTextLayout& layout) const {
     layout.setTextOption(option_);
+    const std::vector<int> rows =
+        wrapWidth_ > 0
+            ? RowLengths(layout.text(), QFontMetricsF(font(), viewport()), wrapWidth_, &advances_)
+            : std::vector<int>{static_cast<int>(layout.text().size())};
     layout.beginLayout();
-    for (int row = 0;; ++row) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
         QTextLine textLine = layout.createLine();
         if (!textLine.isValid())
             break;
-        textLine.setLineWidth(wrapWidth_ > 0 ? wrapWidth_ : 1e6);
-        textLine.setPosition(QPointF(0, row * rowHeight_));
+        textLine.setNumColumns(rows[row], wrapWidth_ > 0 ? wrapWidth_ : 1e6);
+        textLine.setPosition(QPointF(0, static_cast<qreal>(row) * rowHeight_));
     }
     layout.endLayout();
 }
@@ -207,19 +304,9 @@ int TapeBox::CountRows(std::string_view line) const {
     }
     if (plain && sum <= wrapWidth_)
         return 1;
-    QTextLayout layout(FromUtf8(line), font(), viewport());
-    layout.setTextOption(option_);
-    layout.beginLayout();
-    int rows = 0;
-    for (;;) {
-        QTextLine textLine = layout.createLine();
-        if (!textLine.isValid())
-            break;
-        textLine.setLineWidth(wrapWidth_);
-        ++rows;
-    }
-    layout.endLayout();
-    return std::max(rows, 1);
+    return static_cast<int>(
+        RowLengths(FromUtf8(line), QFontMetricsF(font(), viewport()), wrapWidth_, &advances_)
+            .size());
 }
 
 void TapeBox::Relayout() {
@@ -286,7 +373,7 @@ void TapeBox::PlaceCaret(std::size_t line, std::size_t column, bool keepGoal) {
     if (moved) {
         viewport()->update();
         if (QAccessible::isActive()) {
-            QAccessibleTextCursorEvent event(this, CaretOffset());
+            QAccessibleTextCursorEvent event(this, AccessibleOffset(CaretOffset()));
             QAccessible::updateAccessibility(&event);
         }
     }
@@ -306,6 +393,42 @@ void TapeBox::MoveRows(int rows) {
     LayOut(there);
     const int row = std::min(target - index_.RowStart(line), there.lineCount() - 1);
     PlaceCaret(line, static_cast<std::size_t>(there.lineAt(row).xToCursor(*goalX_)), true);
+}
+
+void TapeBox::SetPointed(bool pointed) {
+    if (pointed == pointed_)
+        return;
+    pointed_ = pointed;
+    viewport()->update();
+}
+
+bool TapeBox::MoveByKey(const QKeyEvent& event) {
+    const bool control = event.modifiers() & Qt::ControlModifier;
+    const int page = std::max(1, viewport()->height() / rowHeight_ - 1);
+    switch (event.key()) {
+    case Qt::Key_Up:
+        MoveRows(-1);
+        break;
+    case Qt::Key_Down:
+        MoveRows(1);
+        break;
+    case Qt::Key_PageUp:
+        MoveRows(-page);
+        break;
+    case Qt::Key_PageDown:
+        MoveRows(page);
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!control)
+            return false;
+        PlaceCaret(event.key() == Qt::Key_Home ? 0 : index_.Lines() - 1, 0);
+        break;
+    default:
+        return false;
+    }
+    SetPointed(true);
+    return true;
 }
 
 void TapeBox::keyPressEvent(QKeyEvent* event) {
@@ -350,9 +473,12 @@ void TapeBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TapeBox::mousePressEvent(QMouseEvent* event) {
-    // The caret goes where the click is; the focus stays where it was.
-    if (event->button() == Qt::LeftButton)
+    // The caret goes where the click is and its line shows as the current one; the focus stays
+    // where it was, so typing still reaches the calculator.
+    if (event->button() == Qt::LeftButton) {
         SetCaretOffset(OffsetAt(event->position().toPoint()));
+        SetPointed(true);
+    }
     event->accept();
 }
 
@@ -364,6 +490,8 @@ void TapeBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TapeBox::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
+    // The current line is in view whenever the box has the focus.
+    EnsureCaretVisible();
     viewport()->update();
 }
 
@@ -395,6 +523,7 @@ void TapeBox::paintEvent(QPaintEvent*) {
     const int scroll = verticalScrollBar()->value();
     const int height = viewport()->height();
     const bool focused = hasFocus();
+    const bool current = CurrentLineShown();
     painter.setPen(palette().color(QPalette::Text));
     const int firstRow = std::max(0, (scroll - Margin) / rowHeight_);
     for (std::size_t line = index_.LineOfRow(firstRow); line < index_.Lines(); ++line) {
@@ -402,14 +531,14 @@ void TapeBox::paintEvent(QPaintEvent*) {
         const int top = TopOfLine(l) - scroll;
         if (top >= height)
             break;
-        const bool caretHere = focused && line == caretLine_;
+        const bool caretHere = current && line == caretLine_;
         if (caretHere)
             painter.fillRect(QRect(0, top, viewport()->width(), RowsOfLine(l) * rowHeight_),
                              CaretLineColor());
         QTextLayout layout(LineText(l), font(), viewport());
         LayOut(layout);
         layout.draw(&painter, QPointF(Margin, top));
-        if (caretHere)
+        if (caretHere && focused)
             layout.drawCursor(&painter, QPointF(Margin, top), static_cast<int>(caretColumn_));
     }
 }

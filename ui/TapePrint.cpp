@@ -57,43 +57,54 @@ bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QSt
     if (!painter.begin(&device))
         return false;
     QFont body = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    body.setPointSizeF(10);
+    body.setPointSizeF(11);
     QFont header = body;
     header.setBold(true);
     painter.setFont(body);
     const QFontMetrics metrics(body, &device);
+    const QFontMetrics headerMetrics(header, &device);
     const int line = metrics.lineSpacing();
     // The painter's coordinates start at the printable area's corner.
     const QRect page(QPoint(0, 0),
                      device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
-    const int top = 3 * line;    // the header and a blank line
-    const int bottom = 2 * line; // a blank line and the page number
+    const QString dateText = QLocale().toString(date, QLocale::LongFormat);
+    // A column of a readable width, centred on the page: as wide as the widest tape line, the
+    // header or forty characters, whichever is widest, within the page. Its lines are
+    // right-aligned as the tape box shows them, so the digits of every number stand under each
+    // other, and the header stands over the same column.
     const QStringList lines = Wrapped(LinesOf(tapeText), metrics, page.width());
-    // One column as wide as the widest line, its lines right-aligned as the tape box shows
-    // them, so that the digits of every number stand under each other.
-    int column = 1;
+    const int gap = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
+    int column = 40 * metrics.horizontalAdvance(QLatin1Char('0'));
     for (const QString& l : lines)
         column = std::max(column, metrics.horizontalAdvance(l));
+    const int pagesGuess = std::max(1, int(lines.size()));
+    column = std::max(column, headerMetrics.horizontalAdvance(name) + gap +
+                                  metrics.horizontalAdvance(PageFooter(pagesGuess, pagesGuess)));
+    column = std::max(column, metrics.horizontalAdvance(dateText));
     column = std::min(column, page.width());
-    const int perPage = std::max(1, (page.height() - top - bottom) / line);
+    const int left = (page.width() - column) / 2;
+    const int top = 4 * line; // the name and page, the date, a rule and a blank line
+    const int perPage = std::max(1, (page.height() - top) / line);
     const int pages = std::max(1, int((lines.size() + perPage - 1) / perPage));
-    const QString dateText = QLocale().toString(date, QLocale::LongFormat);
     for (int p = 0; p < pages; ++p) {
         if (p > 0 && !device.newPage())
             return false;
         painter.setFont(header);
-        painter.drawText(QRect(0, 0, page.width(), line), Qt::AlignLeft | Qt::AlignVCenter, name);
-        painter.drawText(QRect(0, 0, page.width(), line), Qt::AlignRight | Qt::AlignVCenter,
-                         dateText);
-        painter.drawLine(0, line + line / 2, page.width(), line + line / 2);
+        painter.drawText(QRect(left, 0, column, line), Qt::AlignLeft | Qt::AlignVCenter,
+                         headerMetrics.elidedText(
+                             name, Qt::ElideMiddle,
+                             column - gap - metrics.horizontalAdvance(PageFooter(p + 1, pages))));
         painter.setFont(body);
+        painter.drawText(QRect(left, 0, column, line), Qt::AlignRight | Qt::AlignVCenter,
+                         PageFooter(p + 1, pages));
+        painter.drawText(QRect(left, line, column, line), Qt::AlignLeft | Qt::AlignVCenter,
+                         dateText);
+        painter.drawLine(left, 2 * line + line / 2, left + column, 2 * line + line / 2);
         const int first = p * perPage;
         const int last = std::min(int(lines.size()), first + perPage);
         for (int i = first; i < last; ++i)
-            painter.drawText(QRect(0, top + (i - first) * line, column, line),
+            painter.drawText(QRect(left, top + (i - first) * line, column, line),
                              Qt::AlignRight | Qt::AlignVCenter, lines[i]);
-        painter.drawText(QRect(0, page.height() - line, page.width(), line), Qt::AlignHCenter,
-                         PageFooter(p + 1, pages));
     }
     return painter.end();
 }

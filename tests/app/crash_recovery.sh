@@ -10,62 +10,20 @@
 # many times the program is killed. Exits 77 (skipped) only where a tool it needs is missing.
 set -uo pipefail
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
+here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=x_session.sh
+. "$here/x_session.sh"
 
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=xvfb-session.sh
-. "$here/xvfb-session.sh"
-program=$(readlink -f "$1")
 seed=${SEED:-1}
 kills=${KILLS:-20}
-for tool in Xvfb openbox xdotool xclip; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
-
-work=$(mktemp -d)
-xvfb=""
-wm=""
-app=""
-cleanup() {
-    [ -n "$app" ] && kill -KILL "$app" 2>/dev/null
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null
-    # xclip's own background processes, which hold a clipboard text, end with the X server.
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-start_xvfb "$work" || exit 1
-export DISPLAY=$display
-
-# A private session: the journal goes to a state folder of its own.
-private_home "$work"
-unset DBUS_SESSION_BUS_ADDRESS
+start_x_session "$1"
 journals=$XDG_STATE_HOME/quorvane/recovery
-private_program "$work" "$program"
-
-# A window manager gives each new window, the questions included, the focus.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-sleep 1
-kill -0 "$wm" 2>/dev/null || { echo "FAILED: openbox did not start"; cat "$work/openbox.log"; exit 1; }
-
-failures=0
-fail() {
-    echo "FAILED: round ${round:-0}: $*"
-    echo "  (windows shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null |
-        paste -s -d '|'); focus: $(xdotool getactivewindow getwindowname 2>/dev/null))"
-    # A picture of the screen, where one is asked for and ImageMagick is there to take it.
-    if [ -n "${CRASH_TEST_SHOTS:-}" ] && command -v import >/dev/null; then
-        import -window root "$CRASH_TEST_SHOTS/failure-$failures.png" 2>/dev/null
-    fi
-    failures=$((failures + 1))
+# The program's windows here: the main window ("Quorvane", or a tape's name before
+# " – Quorvane", as "Recovered* – Quorvane") and any question over it ("Quorvane").
+titled() {
+    xdotool search --onlyvisible --name '(^Quorvane$| – Quorvane$)' 2>/dev/null | sort -n
 }
+
 # The seeded choices. Bash gives each subshell a RANDOM of its own, so the state is kept in a
 # file that every $(pick n) reads and advances in turn.
 echo "$seed" >"$work/random"
@@ -74,70 +32,6 @@ pick() { # n: a number from 0 to n-1
     state=$((($(<"$work/random") * 1103515245 + 12345) % 2147483648))
     echo "$state" >"$work/random"
     echo $((state / 65536 % $1))
-}
-keys() {
-    xdotool key --delay 40 "$@"
-}
-# The visible windows of the program: the main window ("Quorvane", or a tape's name before
-# " – Quorvane", as "Recovered* – Quorvane") and any question over it ("Quorvane").
-titled() {
-    xdotool search --onlyvisible --name '(^Quorvane$| – Quorvane$)' 2>/dev/null | sort -n
-}
-count_titled() {
-    titled | grep -c .
-}
-wait_titled() { # count, seconds, [-ge]: until exactly (or at least) that many are shown
-    local deadline=$((SECONDS + $2))
-    while [ $SECONDS -lt "$deadline" ]; do
-        [ "$(count_titled)" "${3:--eq}" "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Puts its input on the clipboard. xclip holds it from a process of its own, which may take
-# the clipboard only after xclip has returned: the text is read back before anything goes on.
-clip_in() {
-    local deadline
-    cat >"$work/clip"
-    xclip -selection clipboard -i "$work/clip" >/dev/null 2>&1
-    deadline=$((SECONDS + 5))
-    while [ $SECONDS -lt "$deadline" ]; do
-        xclip -selection clipboard -o >"$work/clip.now" 2>/dev/null &&
-            cmp -s "$work/clip" "$work/clip.now" && return 0
-        sleep 0.02
-    done
-    fail "xclip did not put a text on the clipboard"
-    return 1
-}
-
-# Copies the tape with Ctrl+C and writes the clipboard to a file. A marker put on the clipboard
-# first tells the program's copy from what was there before.
-marker=0
-read_tape() { # file
-    marker=$((marker + 1))
-    local mark="crash-test-marker-$marker" deadline
-    printf '%s' "$mark" | clip_in || return 1
-    keys ctrl+c
-    deadline=$((SECONDS + 5))
-    while [ $SECONDS -lt "$deadline" ]; do
-        if xclip -selection clipboard -o >"$1" 2>/dev/null && [ -s "$1" ] &&
-            [ "$(cat "$1")" != "$mark" ]; then
-            return 0
-        fi
-        sleep 0.05
-    done
-    fail "Ctrl+C put no tape on the clipboard (for $(basename "$1"); it holds:" \
-        "$(xclip -selection clipboard -o 2>&1 | head -c 200 | tr '\r\n' '  '))"
-    return 1
-}
-show() { # file: the tape, one line an entry
-    tr -d '\r' <"$1" | sed 's/^/    | /'
-}
-
-start() {
-    "$work/bin/quorvane" -platform xcb >>"$work/quorvane.out" 2>&1 &
-    app=$!
 }
 stop_killed() {
     kill -KILL "$app"

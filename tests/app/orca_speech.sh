@@ -6,8 +6,8 @@
 # Exits 77 (skipped) only where Orca cannot start at all.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=xvfb-session.sh
-. "$here/xvfb-session.sh"
+# shellcheck source=x_session.sh
+. "$here/x_session.sh"
 
 skip() {
     echo "SKIPPED: $*"

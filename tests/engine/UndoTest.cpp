@@ -78,13 +78,16 @@ TEST(Undo, EachKeyFamilyIsUndoneAndRedoneWhole) {
 
 TEST(Undo, ActionsThatChangeNothingRecordNoStep) {
     const char* cases[] = {
-        "0",       // a zero on the untouched zero
-        "=",       // refused by its guard
-        "5 N",     // And on a number that is no range
-        "5 + MS",  // a message alone
-        "8 / 0 =", // "=" taken off again after the message
-        "5 + D",   // already definite
-        "5 Paste", // the same number again
+        "0",         // a zero on the untouched zero
+        "=",         // refused by its guard
+        "5 N",       // And on a number that is no range
+        "5 + MS",    // a message alone
+        "8 / 0 =",   // "=" taken off again after the message
+        "5 + D",     // already definite
+        "5 Paste",   // the same number again
+        "7 MS + M+", // a sign adds nothing to the stored number
+        "7 M+ + M+", // nor to a sum
+        "MC + M+",   // nor to an emptied memory
     };
     for (const char* keys : cases) {
         SCOPED_TRACE(keys);

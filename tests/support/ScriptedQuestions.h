@@ -29,9 +29,18 @@ public:
     std::optional<std::string> AskMargin(int margin) override {
         return Answer(Margin, QStringLiteral("the margin"), std::optional<std::string>{}, margin);
     }
-    std::optional<CalcEntry> AskCorrection(const CalcEntry& entry, bool sign) override {
-        return Answer(Correction, QStringLiteral("a correction"), std::optional<CalcEntry>{},
-                      entry, sign);
+    // `Correction` answers for the person; one the document refuses is told as a message.
+    bool AskCorrection(const document::CorrectionAsk& ask) override {
+        const std::optional<CalcEntry> corrected =
+            Answer(Correction, QStringLiteral("a correction"), std::optional<CalcEntry>{},
+                   ask.Entry, ask.Sign);
+        if (!corrected)
+            return false;
+        if (const std::optional<QString> refused = ask.Apply(*corrected)) {
+            Tell(*refused);
+            return false;
+        }
+        return true;
     }
     document::SaveAnswer AskSaveChanges(const QString& text) override {
         return Answer(SaveChanges, text, document::SaveAnswer::Cancel, text);

@@ -43,9 +43,23 @@ public:
     std::optional<std::string> AskMargin(int margin) override {
         return Margin ? Margin(margin) : DialogQuestions::AskMargin(margin);
     }
-    std::optional<CalcEntry> AskCorrection(const CalcEntry& entry, bool sign) override {
-        return Correction ? Correction(entry, sign) : DialogQuestions::AskCorrection(entry, sign);
+    // `Correction` answers for the person; a correction the document refuses is told as a
+    // message, as the dialog would show it.
+    bool AskCorrection(const document::CorrectionAsk& ask) override {
+        LastCorrection = ask;
+        if (!Correction)
+            return DialogQuestions::AskCorrection(ask);
+        const std::optional<CalcEntry> corrected = Correction(ask.Entry, ask.Sign);
+        if (!corrected)
+            return false;
+        if (const std::optional<QString> refused = ask.Apply(*corrected)) {
+            Tell(*refused);
+            return false;
+        }
+        return true;
     }
+    // What the last Correct Entry was asked with.
+    std::optional<document::CorrectionAsk> LastCorrection;
     QString AskFileName(document::FileQuestion question, const QString& start) override {
         LastStart = start;
         return FileName ? FileName(question) : DialogQuestions::AskFileName(question, start);

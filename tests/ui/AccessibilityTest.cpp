@@ -188,15 +188,12 @@ TEST_F(AccessibilityTest, TabVisitsEveryKeyInReadingOrderAndShiftTabGoesBack) {
         visited << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(visited, expected);
-    // After the keys comes the tape, and then the order wraps round, over the window itself,
-    // to the first key.
+    // After the keys comes the tape, and then the order wraps round to the first key: the
+    // window itself, which shows no focus, is no stop.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Child<TapeBox>(a.W, "txtDisplay"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &a.W);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), expected.first());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), Child<TapeBox>(a.W, "txtDisplay"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);

@@ -15,10 +15,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <utility>
 
 namespace quorvane::ui {
 namespace {
@@ -292,6 +295,161 @@ TEST_F(CorrectEntryTest, ACorrectionThatDividesByZeroIsRefusedWithTheMessage) {
     EXPECT_EQ(watch.Handled(), 1);
     EXPECT_EQ(text, "A number cannot be divided by zero.");
     EXPECT_EQ(Lines(w), before);
+}
+
+// A click points at a line: it shows as the current line while the focus stays on the window,
+// where typing goes on; the arrows typed at the window move it, and F2 and the menu correct it.
+TEST_F(CorrectEntryTest, AClickedLineIsTheCurrentOneForTheArrowsF2AndTheMenu) {
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("12+3"));
+    TapeBox* tape = Child<TapeBox>(w, "txtDisplay");
+    std::vector<std::string> asked;
+    ask.Correction = [&](const CalcEntry& entry, bool sign) -> std::optional<CalcEntry> {
+        asked.push_back(sign ? std::string(1, entry.Sign) : entry.XText);
+        return std::nullopt;
+    };
+    // The caret's line wears the highlight, the full width of the box.
+    const auto highlighted = [&](int line) {
+        const QImage shot = tape->viewport()->grab().toImage();
+        const QPoint at(1, tape->LineRect(line).center().y());
+        return shot.pixelColor(at * shot.devicePixelRatio()) == tape->CaretLineColor();
+    };
+    EXPECT_FALSE(tape->CurrentLineShown());
+    EXPECT_FALSE(highlighted(1));
+
+    QTest::mouseClick(tape->viewport(), Qt::LeftButton, {}, LinePoint(w, 1));
+    EXPECT_EQ(tape->CaretLine(), 1);
+    EXPECT_TRUE(tape->CurrentLineShown());
+    EXPECT_TRUE(highlighted(1));
+    EXPECT_FALSE(highlighted(0));
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused, Qt::Key_F2);
+    QTest::keyClick(focused, Qt::Key_Up);
+    EXPECT_EQ(tape->CaretLine(), 0);
+    EXPECT_TRUE(highlighted(0));
+    QTest::keyClick(focused, Qt::Key_F2);
+    QTest::keyClick(focused, Qt::Key_Down);
+    QTest::keyClick(focused, Qt::Key_Down);
+    Child<QAction>(w, "mnuCorrectEntry")->trigger();
+    EXPECT_EQ(asked, (std::vector<std::string>{"+", "012", "03"}));
+
+    // Typing goes on at the end of the tape, and lets the pointed line go.
+    QTest::keyClicks(focused, QStringLiteral("+4"));
+    EXPECT_EQ(Lines(w), (QStringList{"12", "+", "3", "+", "4"}));
+    EXPECT_EQ(tape->CaretLine(), 4);
+    EXPECT_FALSE(tape->CurrentLineShown());
+}
+
+// Every stop of Tab shows where it is: the keys and the tape, never the bare window.
+TEST_F(CorrectEntryTest, EveryTabStopIsAControlThatShowsTheFocus) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    ASSERT_EQ(QApplication::focusWidget(), &w);
+    std::vector<QWidget*> stops;
+    for (int i = 0; i < 2 * 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops.push_back(QApplication::focusWidget());
+        ASSERT_NE(stops.back(), &w) << "Tab number " << i + 1 << " reached the bare window";
+    }
+    // 29 keys and the tape, then round again.
+    EXPECT_EQ(stops[29], Child<TapeBox>(w, "txtDisplay"));
+    EXPECT_EQ(stops[30], stops[0]);
+    EXPECT_EQ(std::set<QWidget*>(stops.begin(), stops.end()).size(), 30u);
+}
+
+// Corrected at the top of a long tape, and taken back and done again, the view stays at the
+// top and the current line on the corrected one.
+TEST_F(CorrectEntryTest, ACorrectionAtTheTopOfALongTapeKeepsTheUsersPlace) {
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QString text = QStringLiteral("1");
+    for (int i = 2; i <= 1501; ++i)
+        text += QStringLiteral("\r\n+\r\n%1").arg(i % 900); // below 1,000: no group comma
+    w.Doc().PasteText(text);
+    TapeBox* tape = Child<TapeBox>(w, "txtDisplay");
+    ASSERT_EQ(tape->LineCount(), 3001);
+    QScrollBar* bar = tape->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_EQ(bar->value(), bar->maximum()); // a paste shows the end
+    tape->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tape, Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(bar->value(), 0);
+    ask.Correction = [](const CalcEntry& entry, bool) -> std::optional<CalcEntry> {
+        CalcEntry corrected = entry;
+        corrected.XText = "07";
+        return corrected;
+    };
+    QTest::keyClick(tape, Qt::Key_F2);
+    EXPECT_EQ(tape->LineText(0), "7");
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(tape->CaretLine(), 0);
+    EXPECT_TRUE(tape->CurrentLineShown());
+    for (auto [chord, first] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Z), "1"},
+                                std::pair{QKeySequence(Qt::CTRL | Qt::Key_Y), "7"}}) {
+        QTest::keySequence(&w, chord);
+        EXPECT_EQ(tape->LineText(0), first);
+        EXPECT_EQ(bar->value(), 0) << chord.toString().toStdString();
+        EXPECT_EQ(tape->CaretLine(), 0) << chord.toString().toStdString();
+    }
+    // A correction in the middle keeps that line in view.
+    tape->SetCaretOffset(tape->LineStartOffset(1500));
+    const int middle = bar->value();
+    QTest::keyClick(tape, Qt::Key_F2);
+    EXPECT_EQ(tape->LineText(1500), "7");
+    EXPECT_EQ(bar->value(), middle);
+    EXPECT_EQ(tape->CaretLine(), 1500);
+}
+
+// The real dialog names its line, opens clear of it, and keeps what was typed when the
+// correction cannot be made: an empty box is no number, and a division by zero is said in the
+// dialog, which then takes a better number.
+TEST_F(CorrectEntryTest, TheRealDialogNamesItsLineOpensBesideItAndKeepsWhatWasTyped) {
+    MainWindow w({});
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    QTest::keyClicks(&w, QStringLiteral("8/b1n3="));
+    TapeBox* tape = Child<TapeBox>(w, "txtDisplay");
+    ModalWatch watch;
+    QString heading, empty, zero, kept;
+    QRect dialogRect, lineRect;
+    watch.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CorrectDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        heading = dialog->lblLine->text();
+        dialogRect = dialog->frameGeometry();
+        const QRect line = tape->LineRect(2);
+        lineRect = QRect(tape->viewport()->mapToGlobal(line.topLeft()), line.size());
+        dialog->txtX->clear();
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        empty = dialog->lblProblem->isVisible() ? dialog->lblProblem->text() : QString();
+        dialog->txtX->setText(QStringLiteral("0"));
+        dialog->txtY->setText(QStringLiteral("0"));
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        zero = dialog->lblProblem->text();
+        kept = dialog->txtX->text() + QLatin1Char('|') + dialog->txtY->text();
+        dialog->txtX->setText(QStringLiteral("2"));
+        dialog->txtY->setText(QStringLiteral("4"));
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    });
+    QTest::mouseDClick(tape->viewport(), Qt::LeftButton, {}, LinePoint(w, 2));
+    EXPECT_EQ(watch.Handled(), 1);
+    EXPECT_EQ(heading, "Correct line 3: Between 1 and 3");
+    EXPECT_FALSE(dialogRect.intersects(lineRect))
+        << "dialog at " << dialogRect.x() << "," << dialogRect.y() << " covers the line at "
+        << lineRect.x() << "," << lineRect.y();
+    EXPECT_EQ(empty, "Type a number, such as 1,200 or -3.5.");
+    EXPECT_TRUE(zero.contains(QStringLiteral("A number cannot be divided by zero.")))
+        << zero.toStdString();
+    EXPECT_EQ(kept, "0|0");
+    EXPECT_EQ(Lines(w), (QStringList{"8", "/", "Between 2 and 4", "=", "LOW: 2", "LOW-AVG: 2.5",
+                                     "AVG: 3", "HI-AVG: 3.5", "HI: 4"}));
+    EXPECT_EQ(tape->CaretLine(), 2);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "document/TapeFile.h"
 #include "ui/TapePrint.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -25,7 +26,10 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quorvane::ui {
@@ -590,10 +594,78 @@ TEST_F(FileTest, APrintoutAlignsTheLinesAsTheTapeBoxDoes) {
     }
     for (std::size_t i = 1; i < ends.size(); ++i)
         EXPECT_EQ(ends[i], ends[0]) << tape[qsizetype(i)].toStdString();
-    // The column stands at the page's left edge, where the header begins.
+    // The column stands under the header, whose page number ends where the lines end.
     const qsizetype header = got.indexOf(QRegularExpression(QStringLiteral("\\s*Untitled.*")));
     ASSERT_GE(header, 0);
-    EXPECT_EQ(widestStart, got[header].indexOf(QStringLiteral("Untitled")));
+    EXPECT_GE(widestStart, got[header].indexOf(QStringLiteral("Untitled")));
+    const QString page = PageFooter(1, 1);
+    EXPECT_EQ(got[header].indexOf(page) + page.size(), ends[0]);
+}
+
+// A PDF holds the tape in a readable column centred on the page, under a header over the same
+// column: the name, "Page N of M" and the date. Measured on the words' boxes in the PDF.
+TEST_F(FileTest, APdfHoldsTheTapeInACentredColumnUnderItsHeader) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("column.pdf"));
+    ASSERT_EQ(WriteTapePdf(pdf, "12\r\n+\r\nBetween 3 and 5\r\n=\r\nBetween 15 and 17",
+                           QStringLiteral("costs.quorvane")),
+              QString());
+    QProcess run;
+    run.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QString html = QString::fromUtf8(run.readAllStandardOutput());
+    struct Word {
+        double Left, Top, Right;
+        QString Text;
+    };
+    std::vector<Word> words;
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"[0-9.]+\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(),
+                         m.captured(3).toDouble(), m.captured(4)});
+    }
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\"")).match(html);
+    ASSERT_TRUE(size.hasMatch());
+    const double pageWidth = size.captured(1).toDouble();
+    const auto find = [&](const QString& text) {
+        const auto it =
+            std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.Text == text; });
+        EXPECT_NE(it, words.end()) << text.toStdString();
+        return it == words.end() ? Word{} : *it;
+    };
+    const Word name = find(QStringLiteral("costs.quorvane"));
+    const Word pageWord = find(QStringLiteral("Page"));
+    const Word year = find(QString::number(QDate::currentDate().year()));
+    // "Page 1 of 1" ends the header's first row, over the column's right edge.
+    double right = 0;
+    for (const Word& w : words)
+        if (std::abs(w.Top - pageWord.Top) < 1)
+            right = std::max(right, w.Right);
+    EXPECT_LT(std::abs(name.Top - pageWord.Top), 1.0);
+    EXPECT_GT(year.Top, name.Top); // the date on the row below
+    // Centred, and a readable width, not a narrow strip.
+    EXPECT_NEAR(name.Left, pageWidth - right, 2.0);
+    EXPECT_GT(right - name.Left, pageWidth / 3);
+    // Every tape line ends at the column's right edge.
+    for (const QString& last : {QStringLiteral("12"), QStringLiteral("+"), QStringLiteral("=")}) {
+        const Word w = find(last);
+        EXPECT_NEAR(w.Right, right, 1.0) << last.toStdString();
+        EXPECT_GT(w.Top, year.Top);
+    }
+    int fives = 0, seventeens = 0;
+    for (const Word& w : words) {
+        fives += w.Text == QStringLiteral("5") && std::abs(w.Right - right) < 1.0;
+        seventeens += w.Text == QStringLiteral("17") && std::abs(w.Right - right) < 1.0;
+    }
+    EXPECT_EQ(fives, 1);
+    EXPECT_EQ(seventeens, 1);
 }
 
 TEST_F(FileTest, APrintedLineTooLongForThePageGoesOnTheNextLine) {
@@ -633,7 +705,7 @@ TEST_F(FileTest, TheMenusCarryTheFileAndEditCommandsWithTheirKeys) {
     for (QAction* a : Child<QMenu>(w, "mnuEdit")->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     EXPECT_EQ(entries, (QStringList{"actUndo", "actRedo", "-", "mnuCorrectEntry"}));
-    EXPECT_EQ(Child<QAction>(w, "mnuCorrectEntry")->text(), "Correct Entry\u2026");
+    EXPECT_EQ(Child<QAction>(w, "mnuCorrectEntry")->text(), "&Correct Entry\u2026");
     EXPECT_EQ(Child<QAction>(w, "mnuCorrectEntry")->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_EQ(Child<QAction>(w, "actRedo")->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
@@ -642,6 +714,31 @@ TEST_F(FileTest, TheMenusCarryTheFileAndEditCommandsWithTheirKeys) {
     ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(w.isVisible());
+}
+
+// The unsaved-changes question's buttons carry access letters, one each, so that Alt and a
+// letter answers it (tried on the real program by menu_keys.sh).
+TEST_F(FileTest, TheUnsavedChangesQuestionHasAnAccessLetterOnEachButton) {
+    auto w = std::make_unique<MainWindow>(QStringList{});
+    w->show();
+    ChangedFile f(*w);
+    ModalWatch watch;
+    QStringList captions;
+    QList<QKeySequence> keys;
+    watch.Expect([&](QWidget* modal) {
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+            captions << button->text();
+            keys << button->shortcut();
+        }
+        ClickButton(QStringLiteral("Cancel"))(modal);
+    });
+    w->Doc().New();
+    EXPECT_EQ(watch.Handled(), 1);
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{"&Cancel", "&Discard", "&Save"}));
+    for (const QKeySequence& key : keys)
+        EXPECT_EQ(keys.count(key), 1) << key.toString().toStdString();
+    EXPECT_FALSE(keys.contains(QKeySequence()));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -162,6 +163,35 @@ TEST_F(HelpTest, MissingHelpIsReportedAndChangesNothing) {
     EXPECT_TRUE(text.contains("could not be found"));
     EXPECT_EQ(w.Help().Viewer(), nullptr);
     EXPECT_EQ(w.Doc().Text(), before);
+}
+
+// The help opens beside the calculator, so that the two can be read side by side.
+TEST_F(HelpTest, HelpOpensBesideTheCalculator) {
+    if (quorvane::testing::CompositorPlacesAndFocusesWindows())
+        GTEST_SKIP() << "Wayland leaves where a window opens to the compositor";
+    ProgramFolder folder;
+    MainWindow w(folder.Folders());
+    w.move(w.screen()->availableGeometry().topLeft() + QPoint(10, 10));
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    Child<QAction>(w, "mnuGettingStarted")->trigger();
+    HelpViewer* viewer = w.Help().Viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(viewer->frameGeometry().intersects(w.frameGeometry()))
+        << "help at " << viewer->x() << "," << viewer->y() << ", calculator at " << w.x() << ","
+        << w.y() << " " << w.frameGeometry().width();
+    EXPECT_GE(viewer->frameGeometry().left(), w.frameGeometry().right());
+}
+
+// The Keyboard topic names the keys the program answers beyond the keypad's.
+TEST_F(HelpTest, TheKeyboardTopicNamesEveryKeyOfTheWindow) {
+    QFile page(QStringLiteral(QUORVANE_HELP_SOURCE "/keyboard.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(page.readAll()));
+    const QString text = document.toPlainText();
+    for (const char* key : {"F1", "F2", "Ctrl+B", "Ctrl+C", "Ctrl+Z", "Ctrl+V", "Alt"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(key))) << key;
 }
 
 } // namespace

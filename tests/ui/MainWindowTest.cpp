@@ -21,6 +21,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace quorvane::ui {
 namespace {
 
@@ -383,7 +386,7 @@ TEST_F(MainWindowTest, ApproxOpensTheRealMarginDialogShowingTheMargin) {
 
 // Grown, the window gives the tape all the extra room; the memory box, the keys and the status
 // line keep their size and stay at the bottom edge.
-TEST_F(MainWindowTest, AGrownWindowGivesTheTapeTheRoom) {
+TEST_F(MainWindowTest, AGrownWindowKeepsItsComposition) {
     MainWindow w({});
     w.show();
     QWidget* client = w.findChild<QWidget*>(QStringLiteral("client"));
@@ -394,17 +397,27 @@ TEST_F(MainWindowTest, AGrownWindowGivesTheTapeTheRoom) {
     w.resize(w.size() + extra);
     QUORVANE_ASSERT_EVENTUALLY(client->size() == QSize(Px(5715), Px(5535)) + extra, 5000);
     TapeBox* tape = Child<TapeBox>(w, "txtDisplay");
+    // The design's column, centred: the tape takes the height, the keypad and the status line
+    // stay under it; the separator spans the window.
     for (const auto& [control, rect] : before) {
         SCOPED_TRACE(control->objectName().toStdString());
         if (control == tape) {
-            EXPECT_EQ(control->geometry(), rect.adjusted(0, 0, extra.width(), extra.height()));
+            EXPECT_EQ(control->geometry(),
+                      rect.translated(extra.width() / 2, 0).adjusted(0, 0, 0, extra.height()));
         } else if (control->objectName() == "fraStatus") {
             EXPECT_EQ(control->geometry(),
                       rect.translated(0, extra.height()).adjusted(0, 0, extra.width(), 0));
         } else {
-            EXPECT_EQ(control->geometry(), rect.translated(0, extra.height()));
+            EXPECT_EQ(control->geometry(), rect.translated(extra.width() / 2, extra.height()));
         }
     }
+    // The keypad, from the memory box to the "=" key, stands centred under the tape.
+    const int panelCentre = (Child<QWidget>(w, "txtMemoryUsed")->geometry().left() +
+                             Child<QWidget>(w, "cmdSign(6)")->geometry().right()) /
+                            2;
+    EXPECT_LE(std::abs(panelCentre - tape->geometry().center().x()), Px(120));
+    EXPECT_GE(tape->geometry().left(), extra.width() / 2);
+    EXPECT_LE(tape->geometry().right(), client->width() - extra.width() / 2);
     // More lines show, and the tape still wraps at the box's width.
     EXPECT_GT(tape->viewport()->height(), Px(2295));
     // Back at the design's size, everything is where it was.
@@ -435,6 +448,61 @@ TEST_F(MainWindowTest, TheStatusLineShowsTheLongestSentenceWhole) {
     // An ordinary sentence keeps the design's place.
     w.Doc().PasteText(QStringLiteral("5"));
     EXPECT_EQ(status->geometry(), QRect(Px(120), Px(4920), Px(5475), Px(495)));
+}
+
+// Typed at the window at its first size, the longest sentences (ranges and approximate numbers of
+// fifteen-digit numbers, the most a number keeps) are drawn whole: every row of the wrapped
+// text, descenders included, lies inside the label, and the label inside the visible window.
+TEST_F(MainWindowTest, TypedLongNumbersNeverClipTheStatusLine) {
+    TestQuestions ask;
+    ask.Margin = [](int) { return std::optional<std::string>("99"); };
+    MainWindow w({}, &ask);
+    w.show();
+    ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
+    const QSize first = w.size();
+    StatusLine* status = Child<StatusLine>(w, "lblStatus");
+    const QWidget* client = w.findChild<QWidget*>(QStringLiteral("client"));
+    int longest = 0;
+    struct Case {
+        const char* Typed;
+        bool Grows; // more digits than a number keeps: only then may the window grow
+    };
+    for (const auto& [typed, grows] : {
+             Case{"b123456789012345n987654321098765", false},
+             Case{"b123456789012345", false},
+             Case{"b.12345678901234n.98765432109876", false},
+             Case{"a987654321098765", false},
+             Case{"b123456789012345n987654321098765e", false},
+             Case{"5+b123456789012345.5", false},
+             Case{"b1234567890123456789012345678901234567890123456789n5", true},
+         }) {
+        SCOPED_TRACE(typed);
+        w.Doc().New();
+        QTest::keyClicks(&w, QString::fromLatin1(typed));
+        QApplication::processEvents();
+        // A window that had to grow has done so.
+        QUORVANE_ASSERT_EVENTUALLY(client->height() >= client->minimumHeight(), 5000);
+        // Every row as it is drawn, inside the label.
+        const QRect inside = status->contentsRect();
+        const QList<QRectF> rows = status->Rows(inside.width());
+        ASSERT_FALSE(rows.isEmpty());
+        const QRectF needed = rows.back().translated(inside.topLeft());
+        longest = std::max(longest, static_cast<int>(std::ceil(needed.bottom() - inside.top())));
+        EXPECT_LE(needed.bottom(), inside.bottom() + 1) << status->text().toStdString();
+        for (const QRectF& row : rows)
+            EXPECT_LE(row.right(), inside.width()) << status->text().toStdString();
+        const QRect shown = QRect(status->mapTo(&w, QPoint(0, 0)), status->size());
+        EXPECT_TRUE(w.rect().contains(shown)) << "label " << shown.y() << "+" << shown.height()
+                                              << " in a window " << w.height() << " high";
+        // Clear of the window's edge and of the separator, so that no row touches either.
+        EXPECT_LT(status->geometry().bottom(), client->rect().bottom() - 1);
+        EXPECT_GE(status->geometry().top(), Child<QFrame>(w, "fraStatus")->geometry().bottom());
+        if (!grows) {
+            EXPECT_EQ(w.size(), first);
+        }
+    }
+    // Three rows at the least.
+    EXPECT_GE(longest, 3 * status->fontMetrics().lineSpacing() - status->fontMetrics().leading());
 }
 
 } // namespace

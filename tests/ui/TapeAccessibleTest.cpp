@@ -47,10 +47,10 @@ QStringList ReadLineByLine(QAccessibleTextInterface& text) {
         lines << text.textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
         EXPECT_EQ(start, offset);
         EXPECT_EQ(text.text(start, end), lines.back());
-        if (end + 2 > text.characterCount())
+        if (end + 1 > text.characterCount())
             break;
-        EXPECT_EQ(text.text(end, end + 2), "\r\n");
-        offset = end + 2;
+        EXPECT_EQ(text.text(end, end + 1), "\n");
+        offset = end + 1;
     }
     return lines;
 }
@@ -77,11 +77,19 @@ TEST_F(TapeAccessibleTest, TheAccessibleTextIsWhatCopyGivesAfterEveryKey) {
     };
     for (std::size_t step = 0; step < steps.size(); ++step) {
         steps[step]();
+        // What Copy gives, each line break one "\n" as text widgets give it to assistive
+        // technology; Copy and files keep CR LF.
         const QString copied = t.Copied();
+        const QString spoken =
+            QString(copied).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_EQ(copied.count(QStringLiteral("\r\n")),
+                  Child<TapeBox>(t.W, "txtDisplay")->LineCount() - 1)
+            << step;
         const int count = t.Text->characterCount();
-        ASSERT_EQ(count, copied.size()) << step;
-        EXPECT_EQ(t.Text->text(0, count), copied) << step;
-        EXPECT_EQ(ReadLineByLine(*t.Text).join(QStringLiteral("\r\n")), copied) << step;
+        ASSERT_EQ(count, spoken.size()) << step;
+        EXPECT_EQ(t.Text->text(0, count), spoken) << step;
+        EXPECT_FALSE(t.Text->text(0, count).contains(QLatin1Char('\r'))) << step;
+        EXPECT_EQ(ReadLineByLine(*t.Text).join(QStringLiteral("\n")), spoken) << step;
         EXPECT_EQ(ReadLineByLine(*t.Text).size(), Child<TapeBox>(t.W, "txtDisplay")->LineCount())
             << step;
         // After a change the caret stands at the end.
@@ -114,7 +122,8 @@ TEST_F(TapeAccessibleTest, AScreenReaderFollowsTheCaretLineByLine) {
     ASSERT_EQ(caretEvents.size(), 2u);
     const int caret = t.Text->cursorPosition();
     EXPECT_EQ(caret, caretEvents.back());
-    EXPECT_EQ(caret, Child<TapeBox>(t.W, "txtDisplay")->CaretOffset());
+    EXPECT_EQ(caret, Child<TapeBox>(t.W, "txtDisplay")
+                         ->AccessibleOffset(Child<TapeBox>(t.W, "txtDisplay")->CaretOffset()));
     int start = -1;
     int end = -1;
     EXPECT_EQ(t.Text->textAtOffset(caret, QAccessible::LineBoundary, &start, &end),
@@ -126,11 +135,13 @@ TEST_F(TapeAccessibleTest, AScreenReaderFollowsTheCaretLineByLine) {
     EXPECT_EQ(
         t.Text->textAfterOffset(t.Text->characterCount(), QAccessible::LineBoundary, &start, &end),
         QString());
-    // The third line, a word and a character of it.
-    t.Text->setCursorPosition(Child<TapeBox>(t.W, "txtDisplay")->LineStartOffset(2));
+    // The third line, a word and a character of it; two "\n" come before it.
+    const int third = Child<TapeBox>(t.W, "txtDisplay")->LineStartOffset(2) - 2;
+    EXPECT_EQ(t.Text->text(0, third), "12\n+\n");
+    t.Text->setCursorPosition(third);
     EXPECT_EQ(Child<TapeBox>(t.W, "txtDisplay")->CaretLine(), 2);
-    EXPECT_EQ(caretEvents.back(), Child<TapeBox>(t.W, "txtDisplay")->LineStartOffset(2));
-    const int and_ = Child<TapeBox>(t.W, "txtDisplay")->LineStartOffset(2) + 10;
+    EXPECT_EQ(caretEvents.back(), third);
+    const int and_ = third + 10;
     EXPECT_EQ(t.Text->textAtOffset(and_, QAccessible::WordBoundary, &start, &end).trimmed(), "and");
     EXPECT_EQ(t.Text->text(start, end).trimmed(), "and");
     EXPECT_EQ(t.Text->textAtOffset(and_, QAccessible::CharBoundary, &start, &end), "a");

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -134,18 +135,12 @@ TEST_F(TapeBoxTest, OffsetsAreThoseOfTheCopiedTextForAnyCharacters) {
     }
 }
 
-// The rows of one line as a plain text layout of the same font, width and options gives them.
+// The rows of one line as the box's wrapping rule gives them, measured afresh: the index, which
+// settles most lines by adding up advances, must agree.
 int PlainRows(const TapeBox& box, const QString& line) {
-    QTextLayout layout(line, box.font(), box.viewport());
-    layout.setTextOption(box.TextOption());
-    layout.beginLayout();
-    int rows = 0;
-    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-        row.setLineWidth(box.WrapWidth());
-        ++rows;
-    }
-    layout.endLayout();
-    return rows;
+    return static_cast<int>(
+        TapeBox::RowLengths(line, QFontMetricsF(box.font(), box.viewport()), box.WrapWidth())
+            .size());
 }
 
 void ExpectIndexAsPlainLayout(const TapeBox& box, const std::string& why) {
@@ -412,6 +407,66 @@ TEST_F(TapeBoxTest, ShortLinesAreRightAligned) {
             }
     EXPECT_GT(leftmostInk, image.width() * 3 / 4);
     EXPECT_LT(leftmostInk, image.width());
+}
+
+// A number stays whole on its row wherever it fits on one: the row breaks at the space before it.
+// Only a number wider than the whole box is broken, each row as full as it can be, after a
+// group comma.
+TEST_F(TapeBoxTest, NumbersWrapOnlyWhereAWholeNumberCannotFitOnItsRow) {
+    TapeBox box;
+    box.resize(220, 200);
+    box.show();
+    const QFontMetricsF metrics(box.font(), box.viewport());
+    const qreal width = box.WrapWidth();
+    ASSERT_GT(width, 0);
+    const auto rowsOf = [&](const QString& line) {
+        QStringList rows;
+        int at = 0;
+        for (int length : TapeBox::RowLengths(line, metrics, width)) {
+            rows << line.mid(at, length);
+            at += length;
+        }
+        EXPECT_EQ(at, line.size());
+        return rows;
+    };
+    QString long1 = QStringLiteral("1");
+    for (int i = 0; i < 12; ++i)
+        long1 += QStringLiteral(",234");
+    const QString cases[] = {
+        QStringLiteral("Between 123,456,789 and 987,654,321"),
+        QStringLiteral("Approximately 987,654,321,098 (+-10%)"),
+        long1,
+        QStringLiteral("Between 5 and ") + long1,
+        QStringLiteral("HI: 12345678901234567890123456789012345678901234567890"),
+    };
+    for (const QString& line : cases) {
+        SCOPED_TRACE(line.toStdString());
+        const QStringList rows = rowsOf(line);
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QString row = rows[r].trimmed();
+            EXPECT_LE(metrics.horizontalAdvance(row), width) << row.toStdString();
+            if (r + 1 == rows.size())
+                break;
+            const QString next = rows[r + 1];
+            const bool breaksAWord = !rows[r].endsWith(QLatin1Char(' '));
+            if (breaksAWord) {
+                // Only a word that no row could hold, and its row holds as much as fits.
+                const QString word =
+                    (row.section(QLatin1Char(' '), -1) + next).section(QLatin1Char(' '), 0, 0);
+                EXPECT_GT(metrics.horizontalAdvance(word), width) << word.toStdString();
+                // Cut after a group comma wherever the row holds one.
+                if (row.section(QLatin1Char(' '), -1).contains(QLatin1Char(','))) {
+                    EXPECT_TRUE(row.endsWith(QLatin1Char(','))) << row.toStdString();
+                }
+            } else {
+                // The next word did not fit after it.
+                const QString word = next.section(QLatin1Char(' '), 0, 0);
+                EXPECT_GT(metrics.horizontalAdvance(rows[r] + word), width);
+            }
+        }
+    }
+    EXPECT_EQ(rowsOf(cases[0]).size(), 2);
+    EXPECT_EQ(rowsOf(cases[0]).last(), "987,654,321");
 }
 
 } // namespace

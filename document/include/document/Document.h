@@ -77,6 +77,8 @@ public:
     const std::string& Text() const;
     // The entry that holds line `line` of the text.
     std::size_t EntryOfLine(std::size_t line) const { return text_.EntryOfLine(line); }
+    // The byte of the text where the entry at `index` begins.
+    std::size_t StartOfEntry(std::size_t index) const { return text_.StartOfEntry(index); }
 
     // The file the tape belongs to, absolute; empty for an untitled tape.
     QString FilePath() const;
@@ -170,6 +172,9 @@ private:
     FileState WorkOutFileState() const;
 
     Questions& questions_;
+    // While a correction is tried from its dialog, a message the engine gives lands here, to
+    // be shown in the dialog, instead of in a box of its own.
+    std::optional<QString>* heldMessage_ = nullptr;
     TapeWriter writer_;
     TapeText text_;
     bool shownOnce_ = false;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +22,17 @@ enum class OverwriteAnswer { Overwrite, SaveAs, Cancel };
 // closed without an answer keeps the tape.
 enum class RecoverAnswer { Recover, Discard };
 
+// Correct Entry for one entry of the tape.
+struct CorrectionAsk {
+    CalcEntry Entry;
+    bool Sign = false;    // a sign's correction, not a number's
+    std::size_t Line = 0; // the entry's line on the tape, counted from 0
+    QString LineText;     // that line as the tape shows it
+    // Puts a corrected entry in place: nothing when done, or why it cannot be, and then the
+    // question stays open with what was typed.
+    std::function<std::optional<QString>(const CalcEntry&)> Apply;
+};
+
 // Everything the estimate asks the person or tells them. The window answers with its dialogs;
 // tests answer with a script of their own.
 class Questions {
@@ -30,8 +43,8 @@ public:
     virtual void Tell(const QString& text) = 0;
     // The margin dialog, opened showing `margin`: the typed text on OK, nothing on Cancel.
     virtual std::optional<std::string> AskMargin(int margin) = 0;
-    // Correct Entry for `entry` (a sign when `sign`): the corrected entry, nothing on Cancel.
-    virtual std::optional<CalcEntry> AskCorrection(const CalcEntry& entry, bool sign) = 0;
+    // Correct Entry until the correction is in place (true) or the person cancels (false).
+    virtual bool AskCorrection(const CorrectionAsk& ask) = 0;
     // Save, Discard or Cancel for the changes `text` asks about.
     virtual SaveAnswer AskSaveChanges(const QString& text) = 0;
     // A file's name, the dialog opening at `start`; empty when cancelled.

@@ -17,6 +17,9 @@ struct ShowParts {
     // When set: of the entries from TapeFrom on, only these (ascending) and the last one may
     // have changed, and the tape's length has not.
     const std::vector<std::size_t>* TapeOnly = nullptr;
+    // A correction, or its undo or redo: the first entry it put back in place, where the user
+    // is working; none for any other change.
+    std::optional<std::size_t> Corrected;
     bool Status = false; // the status line
     bool Memory = false; // the memory indicator and its tooltip
 };

@@ -20,8 +20,8 @@ public:
     void Update(const std::vector<CalcEntry>& entries, std::size_t from,
                 const std::vector<std::size_t>* only = nullptr);
     const std::string& Text() const { return text_; }
-    // The offset in Text() where the text of entry `entry` starts; the text's size past the end.
-    std::size_t StartOf(std::size_t entry) const;
+    // Where the text of the entry at `index` begins, in bytes; the text's end past the last.
+    std::size_t StartOfEntry(std::size_t index) const;
     // The entry whose text holds line `line` (counted from 0), or the last entry past the end.
     std::size_t EntryOfLine(std::size_t line) const;
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/CalcEntry.h"
+#include "ui/Questions.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -19,10 +21,17 @@ namespace quorvane::ui {
 class CorrectDialog : public QDialog {
     Q_OBJECT
 public:
-    CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner);
+    // `heading` names the line corrected ("Correct line 4: Between 3 and 5").
+    CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner,
+                  const QString& heading = QString());
 
-    // Opens the dialog modally over `owner`: the corrected entry on OK, nothing on Cancel.
-    static std::optional<CalcEntry> Ask(const CalcEntry& entry, bool sign, QWidget* owner);
+    // Opens the dialog modally, beside the tape line it corrects, until OK puts the correction
+    // in place (true) or Cancel (false). A correction that cannot be made keeps the dialog
+    // open with what was typed and says why.
+    static bool Ask(const document::CorrectionAsk& ask, QWidget* owner);
+    // Where the dialog opens: beside the window at the height of `line` (global coordinates),
+    // or below or above the line where the screen has no room beside; never over it.
+    void PlaceBeside(const QRect& window, const QRect& line);
     // The entry the dialog's boxes describe, or nothing while a number box holds no number.
     std::optional<CalcEntry> Entry() const;
 
@@ -37,6 +46,7 @@ public:
     QRadioButton* optSign[4] = {};
     QRadioButton* optDefinitely = nullptr;
     QRadioButton* optPossibly = nullptr;
+    QLabel* lblLine = nullptr;
     QLabel* lblProblem = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -44,8 +54,10 @@ public:
 private:
     void UpdateBoxes();
     void TryAccept();
+    void ShowProblem(const QString& text);
 
     CalcEntry original_;
+    std::function<std::optional<QString>(const CalcEntry&)> apply_;
     bool sign_;
 };
 

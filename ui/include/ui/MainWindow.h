@@ -6,6 +6,7 @@
 #include "engine/Key.h"
 #include "ui/HelpSystem.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -16,6 +17,7 @@
 
 class QAction;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 
 namespace quorvane::ui {
@@ -80,8 +82,15 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Gives typing back to the calculator once no menu or dialog holds it: the control that
+    // last had the focus here, or the window.
+    void ReclaimKeys();
+    void ReclaimKeysLater();
+    // In an open menu, a letter that is no item's access letter picks the one item it begins.
+    static bool PickByFirstLetter(QMenu& menu, const QKeyEvent& event);
     QMenuBar* BuildMenus();
     void BuildBoxes(QWidget* client);
     void BuildKeypad(QWidget* client);
@@ -110,6 +119,9 @@ private:
     TapeBox* txtDisplay_ = nullptr;
     QLineEdit* txtMemoryUsed_ = nullptr;
     StatusLine* lblStatus_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    // The control of this window that last had the focus, where typing goes back to.
+    QPointer<QWidget> keyHome_;
     // Made on first opening; while it is hidden nothing is computed for it.
     BreakdownWindow* breakdown_ = nullptr;
     // The key a typed character is running, which the screen reader has just echoed itself.

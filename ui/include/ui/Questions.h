@@ -13,7 +13,7 @@ public:
 
     void Tell(const QString& text) override;
     std::optional<std::string> AskMargin(int margin) override;
-    std::optional<CalcEntry> AskCorrection(const CalcEntry& entry, bool sign) override;
+    bool AskCorrection(const document::CorrectionAsk& ask) override;
     document::SaveAnswer AskSaveChanges(const QString& text) override;
     QString AskFileName(document::FileQuestion question, const QString& start) override;
     document::OverwriteAnswer AskOverwrite(const QString& text) override;

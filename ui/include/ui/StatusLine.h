@@ -20,6 +20,15 @@ public:
     // What was announced last (empty before the first announcement).
     const QString& LastAnnouncement() const;
 
+    // The sentence wraps between words, and inside a word only where the word is wider than
+    // the whole line (a long number), which a label alone would let run past its edge.
+    int heightForWidth(int width) const override;
+    // The rows of the sentence at `width`, each as wide as it is drawn.
+    QList<QRectF> Rows(int width) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     Announcer* announcer_;
 };

@@ -8,7 +8,9 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
+class QFontMetricsF;
 class QTextLayout;
 
 namespace quorvane::ui {
@@ -51,6 +53,14 @@ public:
     int LineStartOffset(int line) const;
     // The offset just past the line's text, before its line break.
     int LineEndOffset(int line) const;
+    // The text as assistive technology gets it: the same lines, each break a single "\n" as
+    // text widgets give it, where Copy and files keep CR LF. Offsets of that text, and their
+    // counterparts in the shown text.
+    int AccessibleOffset(int offset) const;
+    int ShownOffset(int accessibleOffset) const;
+    int AccessibleCount() const { return CharacterCount() - (LineCount() - 1); }
+    QString AccessibleRange(int start, int end) const;
+    int LineOfAccessibleOffset(int accessibleOffset) const;
     // One character's box in viewport coordinates, and the offset at a viewport point.
     QRect CharacterRect(int offset) const;
     int OffsetAt(QPoint viewportPos) const;
@@ -61,8 +71,23 @@ public:
     int RowCount() const { return index_.Rows(); }
     int RowHeight() const { return rowHeight_; }
     const QTextOption& TextOption() const { return option_; }
-    // The background of the caret's line while the box has the focus.
+    // The lengths, in UTF-16 units, of a line's rows at `width`. Words stay whole on a row
+    // wherever they fit on one; only a word wider than a whole row (a long number) is broken,
+    // after the last group comma that fits, or after the last character that fits where no
+    // comma does. `ascii`, when given, holds the advances of the printable ASCII characters.
+    static std::vector<int> RowLengths(const QString& line, const QFontMetricsF& metrics,
+                                       qreal width, const std::array<qreal, 128>* ascii = nullptr);
+    // The background of the caret's line while the box has the focus or a line is pointed at.
     QColor CaretLineColor() const;
+    // A line picked by a click (or by the arrows at the window) shows as the current line even
+    // while the focus stays elsewhere; a change that puts the caret at the end lets it go.
+    void SetPointed(bool pointed);
+    bool Pointed() const { return pointed_; }
+    // Whether the caret's line is shown highlighted now.
+    bool CurrentLineShown() const { return hasFocus() || pointed_; }
+    // Up, Down, Page Up and Page Down, Ctrl+Home and Ctrl+End move the caret's line; true
+    // when the key is one of them.
+    bool MoveByKey(const QKeyEvent& event);
 
 Q_SIGNALS:
     // A double-click on a line.
@@ -98,6 +123,7 @@ private:
     std::size_t caretLine_ = 0;
     std::size_t caretColumn_ = 0;
     std::optional<qreal> goalX_; // where Up and Down keep the caret
+    bool pointed_ = false;
     QTextOption option_;
     qreal wrapWidth_ = 0; // 0 while the box is hidden: every line is one row
     int rowHeight_ = 1;

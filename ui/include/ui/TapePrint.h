@@ -10,9 +10,10 @@ class QWidget;
 
 namespace quorvane::ui {
 
-// The tape on paper: every line as the tape box shows it, right-aligned in one column, under a
-// header with the file's name and the date, with the page's number and the count of pages at
-// its foot. False when the device cannot be painted on (a PDF that cannot be written, say).
+// The tape on paper: every line as the tape box shows it, right-aligned in one column of a
+// readable width centred on the page, under a header over that column with the file's name
+// (or "Untitled"), the page's number and the count of pages ("Page 2 of 5"), and the date.
+// False when the device cannot be painted on (a PDF that cannot be written, say).
 bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QString& name,
                const QDate& date);
 
@@ -24,7 +25,7 @@ QString WriteTapePdf(const QString& path, const std::string& tapeText, const QSt
 // could not be painted on; true also when the user cancelled.
 bool PrintTapeWithDialog(QWidget* owner, const std::string& tapeText, const QString& name);
 
-// The words at a page's foot, "Page 2 of 5".
+// The words of a page's number in its header, "Page 2 of 5".
 QString PageFooter(int page, int pages);
 
 } // namespace quorvane::ui
