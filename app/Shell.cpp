@@ -2,7 +2,7 @@
 
 #include "app/AboutSplash.h"
 #include "ui/MainWindow.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include <QDir>
 #include <QGuiApplication>

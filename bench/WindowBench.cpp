@@ -17,7 +17,7 @@
 // the window painted, its wait behind the window's work included.
 #include "BenchSupport.h"
 #include "ui/MainWindow.h"
-#include "ui/Questions.h"
+#include "ui/dialogs/Questions.h"
 #include "ui/TapeBox.h"
 
 #include "ui/breakdown/BreakdownWindow.h"

@@ -7,10 +7,10 @@
 #include "app/AboutSplash.h"
 #include "presentation/KeyTable.h"
 #include "ui/breakdown/BreakdownWindow.h"
-#include "ui/CorrectDialog.h"
+#include "ui/dialogs/CorrectDialog.h"
 #include "ui/FlatKey.h"
 #include "ui/MainWindow.h"
-#include "ui/Questions.h"
+#include "ui/dialogs/Questions.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -2,7 +2,7 @@
 
 #include "ui/Announcer.h"
 #include "ui/MainWindow.h"
-#include "ui/StatusLine.h"
+#include "ui/StatusLabel.h"
 #include "ui/TapeAccessible.h"
 #include "ui/TapeBox.h"
 
@@ -41,7 +41,7 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
         return nullptr;
     if (className == Named<MainWindow>())
         return new RoleAccessible(w, QAccessible::Window);
-    if (className == Named<StatusLine>())
+    if (className == Named<StatusLabel>())
         return new RoleAccessible(w, QAccessible::StatusBar, [](const QWidget* label) {
             return static_cast<const QLabel*>(label)->text();
         });

@@ -1,6 +1,6 @@
 #include "ui/HelpSystem.h"
 
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include <QFileInfo>
 #include <QScreen>

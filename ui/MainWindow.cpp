@@ -1,7 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "document/FileName.h"
-#include "ui/Questions.h"
+#include "ui/dialogs/Questions.h"
 #include "presentation/KeyTable.h"
 #include "presentation/MemoryText.h"
 #include "presentation/StatusText.h"
@@ -9,10 +9,10 @@
 #include "ui/Announcer.h"
 #include "ui/breakdown/BreakdownWindow.h"
 #include "ui/FlatKey.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 #include "document/QtText.h"
 #include "document/RecoveryJournal.h"
-#include "ui/StatusLine.h"
+#include "ui/StatusLabel.h"
 #include "ui/TapeBox.h"
 #include "ui/TapePrint.h"
 #include "ui/Twips.h"
@@ -223,7 +223,7 @@ void MainWindow::BuildBoxes(QWidget* client) {
     fraStatus->setFrameShape(QFrame::HLine);
     fraStatus->setFrameShadow(QFrame::Sunken);
 
-    lblStatus_ = new StatusLine(client);
+    lblStatus_ = new StatusLabel(client);
     lblStatus_->setObjectName(QStringLiteral("lblStatus"));
     lblStatus_->setGeometry(Px(120), Px(4920), Px(5475), Px(495));
     lblStatus_->setWordWrap(true);

@@ -3,7 +3,7 @@
 #include "engine/Key.h"
 #include "presentation/KeyTable.h"
 #include "ui/FlatKey.h"
-#include "ui/Questions.h"
+#include "ui/dialogs/Questions.h"
 
 #include <QObject>
 #include <gtest/gtest.h>

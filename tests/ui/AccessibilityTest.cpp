@@ -6,7 +6,7 @@
 #include "ui/Contrast.h"
 #include "ui/FlatKey.h"
 #include "ui/MainWindow.h"
-#include "ui/StatusLine.h"
+#include "ui/StatusLabel.h"
 #include "ui/TapeAccessible.h"
 #include "ui/TapeBox.h"
 
@@ -53,24 +53,24 @@ TEST_F(AccessibilityTest, StatusLineIsReadAsItsSentenceAndEachChangeIsAnnounced)
     ActiveWindow a;
     int nameChanges = 0;
     quorvane::testing::AccessibilityOn on([&](QAccessibleEvent* event) {
-        if (event->object() == Child<StatusLine>(a.W, "lblStatus") &&
+        if (event->object() == Child<StatusLabel>(a.W, "lblStatus") &&
             event->type() == QAccessible::NameChanged)
             ++nameChanges;
     });
     ASSERT_TRUE(QAccessible::isActive());
     QAccessibleInterface* status =
-        QAccessible::queryAccessibleInterface(Child<StatusLine>(a.W, "lblStatus"));
+        QAccessible::queryAccessibleInterface(Child<StatusLabel>(a.W, "lblStatus"));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text(QAccessible::Description), "Status line");
 
     int changes = 0;
-    QString last = Child<StatusLine>(a.W, "lblStatus")->text();
+    QString last = Child<StatusLabel>(a.W, "lblStatus")->text();
     for (const char* keys : {"1", "+", "b", "2", "n", "=", "5"}) {
         QTest::keyClicks(&a.W, QString::fromLatin1(keys));
-        EXPECT_EQ(status->text(QAccessible::Name), Child<StatusLine>(a.W, "lblStatus")->text())
+        EXPECT_EQ(status->text(QAccessible::Name), Child<StatusLabel>(a.W, "lblStatus")->text())
             << keys;
-        changes += Child<StatusLine>(a.W, "lblStatus")->text() != last;
-        last = Child<StatusLine>(a.W, "lblStatus")->text();
+        changes += Child<StatusLabel>(a.W, "lblStatus")->text() != last;
+        last = Child<StatusLabel>(a.W, "lblStatus")->text();
     }
     EXPECT_GE(changes, 4);
     EXPECT_GE(nameChanges, changes);
@@ -87,7 +87,7 @@ TEST_F(AccessibilityTest, EachOwnWidgetIsSeenInItsRole) {
         QAccessible::Role Role;
     } cases[] = {
         {"window", &a.W, QAccessible::Window},
-        {"status line", Child<StatusLine>(a.W, "lblStatus"), QAccessible::StatusBar},
+        {"status line", Child<StatusLabel>(a.W, "lblStatus"), QAccessible::StatusBar},
         {"tape box", Child<TapeBox>(a.W, "txtDisplay"), QAccessible::EditableText},
         {"announcer", Child<Announcer>(a.W, "announcer"), QAccessible::Notification},
     };
@@ -106,7 +106,7 @@ TEST_F(AccessibilityTest, StatusLineIsAStatusBarNamedByItsSentence) {
     ActiveWindow a;
     quorvane::testing::AccessibilityOn on([](QAccessibleEvent*) {});
     QAccessibleInterface* status =
-        QAccessible::queryAccessibleInterface(Child<StatusLine>(a.W, "lblStatus"));
+        QAccessible::queryAccessibleInterface(Child<StatusLabel>(a.W, "lblStatus"));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->role(), QAccessible::StatusBar);
     EXPECT_EQ(status->text(QAccessible::Name), "Click any number modifier to change (Exactly).");
@@ -123,12 +123,12 @@ TEST_F(AccessibilityTest, EachChangeOfTheTapeIsAnnouncedOnceAsTheTapeShowsIt) {
     ActiveWindow a;
     // Without assistive technology nothing is announced at all.
     QTest::keyClicks(&a.W, QStringLiteral("34+"));
-    EXPECT_EQ(Child<StatusLine>(a.W, "lblStatus")->LastAnnouncement(), "");
+    EXPECT_EQ(Child<StatusLabel>(a.W, "lblStatus")->LastAnnouncement(), "");
     QTest::mouseClick(a.Key(quorvane::Key::C), Qt::LeftButton);
 
     QStringList announced;
     QObject* announcer =
-        Child<StatusLine>(a.W, "lblStatus")->findChild<QWidget*>(QStringLiteral("announcer"));
+        Child<StatusLabel>(a.W, "lblStatus")->findChild<QWidget*>(QStringLiteral("announcer"));
     ASSERT_NE(announcer, nullptr);
     quorvane::testing::AccessibilityOn on([&](QAccessibleEvent* event) {
         if (event->object() == announcer && event->type() == QAccessible::ObjectShow) {
@@ -351,7 +351,7 @@ TEST_F(AccessibilityTest, DarkPaletteKeepsEveryCaptionReadable) {
                   QColor(30, 30, 30));
         EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->palette().color(QPalette::Base),
                   QColor(60, 60, 60));
-        EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->palette().color(QPalette::WindowText),
+        EXPECT_EQ(Child<StatusLabel>(w, "lblStatus")->palette().color(QPalette::WindowText),
                   QColor(230, 230, 230));
     }
     // The focus frame stands out on the dark background too.

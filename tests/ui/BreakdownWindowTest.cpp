@@ -6,7 +6,7 @@
 #include "support/WidgetTest.h"
 #include "ui/Contrast.h"
 #include "ui/MainWindow.h"
-#include "ui/StatusLine.h"
+#include "ui/StatusLabel.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -598,7 +598,7 @@ TEST_F(BreakdownWindowTest, ReachableByEar) {
     w.Doc().PasteText(QString::fromLatin1(WorkedExample));
     w.RunKey(Key::Equals);
     QObject* announcer =
-        Child<StatusLine>(w, "lblStatus")->findChild<QWidget*>(QStringLiteral("announcer"));
+        Child<StatusLabel>(w, "lblStatus")->findChild<QWidget*>(QStringLiteral("announcer"));
     ASSERT_NE(announcer, nullptr);
     QStringList announced;
     quorvane::testing::AccessibilityOn on([&](QAccessibleEvent* event) {

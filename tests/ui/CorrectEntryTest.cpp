@@ -2,9 +2,9 @@
 #include "support/ModalWatch.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
-#include "ui/CorrectDialog.h"
+#include "ui/dialogs/CorrectDialog.h"
 #include "ui/MainWindow.h"
-#include "ui/StatusLine.h"
+#include "ui/StatusLabel.h"
 #include "ui/TapeBox.h"
 
 #include <QAccessible>
@@ -130,7 +130,7 @@ TEST_F(CorrectEntryTest, AskingToCorrectAResultSaysWhyInTheStatusLine) {
         return std::nullopt;
     };
     TapeBox* tape = Child<TapeBox>(w, "txtDisplay");
-    StatusLine* status = Child<StatusLine>(w, "lblStatus");
+    StatusLabel* status = Child<StatusLabel>(w, "lblStatus");
     const QString why = QStringLiteral("\"=\" and its solution are results and cannot be "
                                        "corrected; correct a number or a sign before them.");
     const QString usual = status->text();

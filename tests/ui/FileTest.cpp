@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,33 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
+
+// The words of a PDF as pdftotext gives them (with `option`, such as "-layout"); nothing where
+// poppler-utils is not installed.
+std::optional<QString> PdfText(const QString& pdf, const QString& option = QString()) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        return std::nullopt;
+    QStringList arguments{pdf, QStringLiteral("-")};
+    if (!option.isEmpty())
+        arguments.prepend(option);
+    QProcess run;
+    run.start(pdftotext, arguments);
+    EXPECT_TRUE(run.waitForFinished(30000));
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// What Print paints, on a PDF printer at `pdf`: no printer needs to be installed.
+bool PrintToPdf(const QString& pdf, const std::string& tape, const QString& name) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return PaintTape(printer, tape, name, QDate(2026, 12, 13));
+}
+
+#define QUORVANE_SKIP_WITHOUT_PDFTOTEXT()                                                          \
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())                     \
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed"
 
 // What a user can see and take back: the tape, the title and the undo steps.
 struct Looks {
@@ -461,9 +489,7 @@ TEST_F(FileTest, DroppingAFileOpensItAndDroppingTextPastesIt) {
 }
 
 TEST_F(FileTest, ExportAsPdfHoldsEveryTapeLineInOrder) {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
     QTemporaryDir dir;
     TestQuestions ask;
     MainWindow w({}, &ask);
@@ -484,10 +510,7 @@ TEST_F(FileTest, ExportAsPdfHoldsEveryTapeLineInOrder) {
     // The dialog suggested the tape's own name beside its file.
     EXPECT_EQ(ask.LastStart, dir.filePath(QStringLiteral("pages.pdf")));
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    QProcess run;
-    run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    const QString got = QString::fromUtf8(run.readAllStandardOutput());
+    const QString got = PdfText(pdf, QStringLiteral("-layout")).value_or(QString());
     QStringList lines =
         QString::fromStdString(Child<TapeBox>(w, "txtDisplay")->ShownText()).split("\r\n");
     ASSERT_GT(lines.size(), 200);
@@ -529,22 +552,14 @@ TEST_F(FileTest, PrintAsksWithQtsPrintDialogAndCancelPrintsNothing) {
 
 TEST_F(FileTest, APrintoutHasAHeaderAndEveryLineOnNumberedPages) {
     // What Print paints, on a PDF printer: no printer needs to be installed.
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
     std::string tape = "1";
     for (int i = 2; i <= 150; ++i)
         tape += "\r\n+\r\n" + std::to_string(i);
-    ASSERT_TRUE(PaintTape(printer, tape, QStringLiteral("Untitled"), QDate(2026, 12, 13)));
-    QProcess run;
-    run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    const QString got = QString::fromUtf8(run.readAllStandardOutput());
+    ASSERT_TRUE(PrintToPdf(pdf, tape, QStringLiteral("Untitled")));
+    const QString got = PdfText(pdf, QStringLiteral("-layout")).value_or(QString());
     EXPECT_TRUE(got.contains(QStringLiteral("Untitled")));
     EXPECT_TRUE(got.contains(QLocale().toString(QDate(2026, 12, 13), QLocale::LongFormat)));
     const int pages = int(got.count(QLatin1Char('\f')));
@@ -561,22 +576,14 @@ TEST_F(FileTest, APrintoutHasAHeaderAndEveryLineOnNumberedPages) {
 }
 
 TEST_F(FileTest, APrintoutAlignsTheLinesAsTheTapeBoxDoes) {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
     const QStringList tape{
         "1", "+", "Approximately 1,500 (10%)", "=", "1,501", "*", "-2.5", "=", "LOW: -3,750"};
-    ASSERT_TRUE(PaintTape(printer, tape.join(QStringLiteral("\r\n")).toStdString(),
-                          QStringLiteral("Untitled"), QDate(2026, 12, 13)));
-    QProcess run;
-    run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    const QStringList got = QString::fromUtf8(run.readAllStandardOutput()).split('\n');
+    ASSERT_TRUE(PrintToPdf(pdf, tape.join(QStringLiteral("\r\n")).toStdString(),
+                           QStringLiteral("Untitled")));
+    const QStringList got = PdfText(pdf, QStringLiteral("-layout")).value_or(QString()).split('\n');
     // The column where each tape line ends, and where the widest begins, in the text laid out.
     std::vector<qsizetype> ends;
     qsizetype widestStart = -1;
@@ -605,18 +612,13 @@ TEST_F(FileTest, APrintoutAlignsTheLinesAsTheTapeBoxDoes) {
 // A PDF holds the tape in a readable column centred on the page, under a header over the same
 // column: the name, "Page N of M" and the date. Measured on the words' boxes in the PDF.
 TEST_F(FileTest, APdfHoldsTheTapeInACentredColumnUnderItsHeader) {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("column.pdf"));
     ASSERT_EQ(WriteTapePdf(pdf, "12\r\n+\r\nBetween 3 and 5\r\n=\r\nBetween 15 and 17",
                            QStringLiteral("costs.quorvane")),
               QString());
-    QProcess run;
-    run.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    const QString html = QString::fromUtf8(run.readAllStandardOutput());
+    const QString html = PdfText(pdf, QStringLiteral("-bbox")).value_or(QString());
     struct Word {
         double Left, Top, Right;
         QString Text;
@@ -669,23 +671,15 @@ TEST_F(FileTest, APdfHoldsTheTapeInACentredColumnUnderItsHeader) {
 }
 
 TEST_F(FileTest, APrintedLineTooLongForThePageGoesOnTheNextLine) {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
     std::string digits;
     for (int i = 0; i < 400; ++i)
         digits += char('1' + i % 9);
     const std::string tape = "Between 1 and " + digits + "\r\n+\r\n2";
-    ASSERT_TRUE(PaintTape(printer, tape, QStringLiteral("Untitled"), QDate(2026, 12, 13)));
-    QProcess run;
-    run.start(pdftotext, {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    QString got = QString::fromUtf8(run.readAllStandardOutput());
+    ASSERT_TRUE(PrintToPdf(pdf, tape, QStringLiteral("Untitled")));
+    QString got = PdfText(pdf).value_or(QString());
     got.remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(got.contains(QStringLiteral("Between1and") + QString::fromStdString(digits) +
                              QStringLiteral("+2")))

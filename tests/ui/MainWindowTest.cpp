@@ -4,8 +4,8 @@
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/FlatKey.h"
-#include "ui/MarginDialog.h"
-#include "ui/StatusLine.h"
+#include "ui/dialogs/MarginDialog.h"
+#include "ui/StatusLabel.h"
 #include "ui/TapeBox.h"
 #include "ui/Twips.h"
 
@@ -84,17 +84,17 @@ TEST_F(MainWindowTest, WindowOpensAtTheDesignsSizeAndIsNamed) {
     EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->geometry(),
               QRect(Px(120), Px(2520), Px(855), Px(375)));
     EXPECT_EQ(Child<QFrame>(w, "fraStatus")->geometry(), QRect(0, Px(4680), Px(5715), Px(135)));
-    EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->geometry(),
+    EXPECT_EQ(Child<StatusLabel>(w, "lblStatus")->geometry(),
               QRect(Px(120), Px(4920), Px(5475), Px(495)));
     EXPECT_TRUE(Child<TapeBox>(w, "txtDisplay")->isReadOnly());
     EXPECT_TRUE(Child<QLineEdit>(w, "txtMemoryUsed")->isReadOnly());
     EXPECT_EQ(Child<QLineEdit>(w, "txtMemoryUsed")->text(), "");
     EXPECT_EQ(Child<TapeBox>(w, "txtDisplay")->ShownText(), "0\r\n");
-    EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->text(),
+    EXPECT_EQ(Child<StatusLabel>(w, "lblStatus")->text(),
               "Click any number modifier to change (Exactly).");
     for (QWidget* control : {static_cast<QWidget*>(Child<TapeBox>(w, "txtDisplay")),
                              static_cast<QWidget*>(Child<QLineEdit>(w, "txtMemoryUsed")),
-                             static_cast<QWidget*>(Child<StatusLine>(w, "lblStatus"))}) {
+                             static_cast<QWidget*>(Child<StatusLabel>(w, "lblStatus"))}) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(a, nullptr);
         EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, ClicksRunEveryKeyFamily) {
         Click(w, k);
     EXPECT_EQ(BoxLines(w), (QStringList{"12", "+", "Approximately 5 (+-10%)", "=", "LOW: 16.5",
                                         "LOW-AVG: 16.75", "AVG: 17", "HI-AVG: 17.25", "HI: 17.5"}));
-    EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->text(),
+    EXPECT_EQ(Child<StatusLabel>(w, "lblStatus")->text(),
               "Click any number, sign or modifier to continue from the solution.");
 
     Click(w, "cmdMemorySave");
@@ -212,13 +212,13 @@ TEST_F(MainWindowTest, UnmappedCharactersDoNothingAtAll) {
     w.show();
     QTest::keyClicks(&w, QStringLiteral("12"));
     const int refreshes = w.Refreshes;
-    const QString status = Child<StatusLine>(w, "lblStatus")->text();
+    const QString status = Child<StatusLabel>(w, "lblStatus")->text();
     QTest::keyClicks(&w, QStringLiteral(" xyzXYZ#%,;cC!"));
     for (Qt::Key key :
          {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Left, Qt::Key_F3, Qt::Key_Delete, Qt::Key_Space})
         QTest::keyClick(&w, key);
     EXPECT_EQ(w.Refreshes, refreshes);
-    EXPECT_EQ(Child<StatusLine>(w, "lblStatus")->text(), status);
+    EXPECT_EQ(Child<StatusLabel>(w, "lblStatus")->text(), status);
     EXPECT_EQ(BoxLines(w), QStringList{"12"});
 }
 
@@ -431,7 +431,7 @@ TEST_F(MainWindowTest, AGrownWindowKeepsItsComposition) {
 TEST_F(MainWindowTest, TheStatusLineShowsTheLongestSentenceWhole) {
     MainWindow w({});
     w.show();
-    StatusLine* status = Child<StatusLine>(w, "lblStatus");
+    StatusLabel* status = Child<StatusLabel>(w, "lblStatus");
     for (const char* tape : {"Between 123,456,789,012,345.25 and 987,654,321,098,765.75",
                              "Between -123,456,789,012,345.25 and -987,654,321,098,765.75",
                              "Approximately 987,654,321,098,765.75 (+-99%)"}) {
@@ -460,7 +460,7 @@ TEST_F(MainWindowTest, TypedLongNumbersNeverClipTheStatusLine) {
     w.show();
     ASSERT_TRUE(quorvane::testing::ActivateWindow(&w));
     const QSize first = w.size();
-    StatusLine* status = Child<StatusLine>(w, "lblStatus");
+    StatusLabel* status = Child<StatusLabel>(w, "lblStatus");
     const QWidget* client = w.findChild<QWidget*>(QStringLiteral("client"));
     int longest = 0;
     struct Case {

@@ -1,7 +1,7 @@
-#include "ui/MarginDialog.h"
+#include "ui/dialogs/MarginDialog.h"
 #include "support/WidgetTest.h"
 #include "ui/Twips.h"
-#include "ui/UpDown.h"
+#include "ui/dialogs/UpDown.h"
 
 #include <QApplication>
 #include <QClipboard>

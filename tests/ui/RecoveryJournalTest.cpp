@@ -1,6 +1,6 @@
 #include "document/RecoveryJournal.h"
 #include "support/Journals.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 #include "presentation/TapeReader.h"
 #include "presentation/TapeRender.h"
 #include "support/ModalWatch.h"

@@ -8,7 +8,7 @@
 #include "ui/breakdown/BreakdownWindow.h"
 #include "ui/MainWindow.h"
 #include "document/RecoveryJournal.h"
-#include "ui/StatusLine.h"
+#include "ui/StatusLabel.h"
 #include "ui/TapeBox.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "document/SafeWrite.h"
 
 #include "engine/NumberText.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 #include "document/QtText.h"
 
 #include <QAccessible>

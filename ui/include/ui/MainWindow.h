@@ -23,7 +23,7 @@ class QMenuBar;
 namespace quorvane::ui {
 
 class BreakdownWindow;
-class StatusLine;
+class StatusLabel;
 
 // The document's options with the crash journal in its usual folder.
 document::Document::Options WithJournal(document::TapeWriter writer = {});
@@ -118,7 +118,7 @@ private:
     std::vector<std::pair<QWidget*, QRect>> designRects_;
     TapeBox* txtDisplay_ = nullptr;
     QLineEdit* txtMemoryUsed_ = nullptr;
-    StatusLine* lblStatus_ = nullptr;
+    StatusLabel* lblStatus_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     // The control of this window that last had the focus, where typing goes back to.
     QPointer<QWidget> keyHome_;

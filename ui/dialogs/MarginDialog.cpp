@@ -1,8 +1,8 @@
-#include "ui/MarginDialog.h"
+#include "ui/dialogs/MarginDialog.h"
 
 #include "ui/Twips.h"
-#include "ui/UpDown.h"
-#include "ui/WindowFrame.h"
+#include "ui/dialogs/UpDown.h"
+#include "ui/dialogs/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

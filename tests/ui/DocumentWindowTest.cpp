@@ -1,3 +1,6 @@
+// The document through the real window: the key driver's random actions with New, Open, Save and
+// Save As among them, checked against a model of its own; the document alone is tested in
+// tests/document.
 #include "document/Document.h"
 #include "presentation/TapeReader.h"
 #include "support/KeyScript.h"
@@ -33,7 +36,7 @@ using document::SaveAnswer;
 
 using quorvane::testing::Child;
 using quorvane::testing::TestQuestions;
-using DocumentTest = quorvane::testing::WidgetTest;
+using DocumentWindowTest = quorvane::testing::WidgetTest;
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -68,7 +71,7 @@ struct Answered {
 };
 
 // The faults where the estimate did not agree with itself: each path, and what must hold.
-TEST_F(DocumentTest, OpenUndoSaveAsksForANameAndLeavesTheOpenedFileAlone) {
+TEST_F(DocumentWindowTest, OpenUndoSaveAsksForANameAndLeavesTheOpenedFileAlone) {
     Answered a;
     const QString opened = a.Path("answer.quorvane");
     WriteAll(opened, "42");
@@ -95,7 +98,7 @@ TEST_F(DocumentTest, OpenUndoSaveAsksForANameAndLeavesTheOpenedFileAlone) {
     EXPECT_FALSE(a.W.isWindowModified());
 }
 
-TEST_F(DocumentTest, NewUndoSaveWritesTheTapeBackToItsOwnFile) {
+TEST_F(DocumentWindowTest, NewUndoSaveWritesTheTapeBackToItsOwnFile) {
     Answered a;
     const QString path = a.Path("roof.quorvane");
     a.Type("4*5");
@@ -118,7 +121,7 @@ TEST_F(DocumentTest, NewUndoSaveWritesTheTapeBackToItsOwnFile) {
     EXPECT_FALSE(a.W.isWindowModified());
 }
 
-TEST_F(DocumentTest, UndoAndRedoShowTheFiveLinesAndSaveAndCopyWriteThem) {
+TEST_F(DocumentWindowTest, UndoAndRedoShowTheFiveLinesAndSaveAndCopyWriteThem) {
     const std::string fiveLines = "1,500\r\n*\r\nBetween 2 and 3\r\n=\r\nLOW: 3,000\r\n"
                                   "LOW-AVG: 3,375\r\nAVG: 3,750\r\nHI-AVG: 4,125\r\nHI: 4,500";
     struct Case {
@@ -166,7 +169,7 @@ TEST_F(DocumentTest, UndoAndRedoShowTheFiveLinesAndSaveAndCopyWriteThem) {
     }
 }
 
-TEST_F(DocumentTest, ExportAsPdfSuggestsTheTapesName) {
+TEST_F(DocumentWindowTest, ExportAsPdfSuggestsTheTapesName) {
     Answered a;
     a.Type("1+2");
     a.W.ExportPdf(); // cancelled: the answer is empty
@@ -176,7 +179,7 @@ TEST_F(DocumentTest, ExportAsPdfSuggestsTheTapesName) {
     EXPECT_EQ(a.Ask.LastStart, a.Path("roof.v2.pdf"));
 }
 
-TEST_F(DocumentTest, UndoingBackToTheSavedTapeClearsTheMarkAndRedoBringsItBack) {
+TEST_F(DocumentWindowTest, UndoingBackToTheSavedTapeClearsTheMarkAndRedoBringsItBack) {
     Answered a;
     a.Type("7+");
     ASSERT_TRUE(a.W.Doc().SaveFile(a.Path("mark.quorvane")));
@@ -198,7 +201,7 @@ TEST_F(DocumentTest, UndoingBackToTheSavedTapeClearsTheMarkAndRedoBringsItBack) 
 
 // Saved under another name, a tape's earlier states belong to the new file too: the old file
 // is never written by a Save of this document again.
-TEST_F(DocumentTest, SaveAsMovesTheWholeDocumentToTheNewFile) {
+TEST_F(DocumentWindowTest, SaveAsMovesTheWholeDocumentToTheNewFile) {
     Answered a;
     const QString first = a.Path("first.quorvane");
     const QString second = a.Path("second.quorvane");
@@ -219,7 +222,7 @@ TEST_F(DocumentTest, SaveAsMovesTheWholeDocumentToTheNewFile) {
 // A named pipe with nobody writing to it would hold a plain open() for good. Given on the
 // command line, opened or dropped, it is refused with a message that names it, and the window
 // goes on answering keys.
-TEST_F(DocumentTest, ANamedPipeIsRefusedAndTheWindowKeepsAnswering) {
+TEST_F(DocumentWindowTest, ANamedPipeIsRefusedAndTheWindowKeepsAnswering) {
     Answered a;
     const QString pipe = a.Path("pipe.quorvane");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -245,7 +248,7 @@ TEST_F(DocumentTest, ANamedPipeIsRefusedAndTheWindowKeepsAnswering) {
     EXPECT_EQ(a.W.windowTitle(), "Quorvane");
 }
 
-TEST_F(DocumentTest, DevicesAreRefusedWithoutReadingThem) {
+TEST_F(DocumentWindowTest, DevicesAreRefusedWithoutReadingThem) {
     Answered a;
     for (const char* device : {"/dev/zero", "/dev/urandom", "/dev/null"}) {
         SCOPED_TRACE(device);
@@ -497,7 +500,7 @@ private:
     std::size_t undoneToOtherFile_ = 0;
 };
 
-TEST_F(DocumentTest, RandomSessionsAgreeWithTheModel) {
+TEST_F(DocumentWindowTest, RandomSessionsAgreeWithTheModel) {
     // QUORVANE_DOCUMENT_ACTIONS runs longer sessions outside the suite.
     const char* more = std::getenv("QUORVANE_DOCUMENT_ACTIONS");
     const std::size_t count = more ? std::strtoul(more, nullptr, 10) : 1500;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/CalcEntry.h"
-#include "ui/Questions.h"
+#include "ui/dialogs/Questions.h"
 
 #include <QDialog>
 

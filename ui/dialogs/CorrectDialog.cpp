@@ -1,9 +1,9 @@
-#include "ui/CorrectDialog.h"
+#include "ui/dialogs/CorrectDialog.h"
 
 #include "engine/Margin.h"
 #include "presentation/NumberFormat.h"
 #include "presentation/TapeReader.h"
-#include "ui/MarginDialog.h"
+#include "ui/dialogs/MarginDialog.h"
 #include "ui/TapeBox.h"
 
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "ui/StatusLine.h"
+#include "ui/StatusLabel.h"
 
 #include "ui/Announcer.h"
 
@@ -10,16 +10,16 @@
 
 namespace quorvane::ui {
 
-StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
+StatusLabel::StatusLabel(QWidget* parent) : QLabel(parent) {
     announcer_ = new Announcer(this);
 }
 
-void StatusLine::Announce(const QString& text) {
+void StatusLabel::Announce(const QString& text) {
     if (QAccessible::isActive())
         announcer_->Say(text);
 }
 
-const QString& StatusLine::LastAnnouncement() const {
+const QString& StatusLabel::LastAnnouncement() const {
     return announcer_->Text();
 }
 
@@ -42,7 +42,7 @@ void LayOutSentence(QTextLayout& layout, Qt::Alignment alignment, qreal width) {
 
 } // namespace
 
-QList<QRectF> StatusLine::Rows(int width) const {
+QList<QRectF> StatusLabel::Rows(int width) const {
     QTextLayout layout(text(), font());
     LayOutSentence(layout, alignment(), width);
     QList<QRectF> rows;
@@ -51,7 +51,7 @@ QList<QRectF> StatusLine::Rows(int width) const {
     return rows;
 }
 
-int StatusLine::heightForWidth(int width) const {
+int StatusLabel::heightForWidth(int width) const {
     if (!wordWrap() || textFormat() != Qt::PlainText)
         return QLabel::heightForWidth(width);
     const QMargins margins = contentsMargins();
@@ -60,7 +60,7 @@ int StatusLine::heightForWidth(int width) const {
     return static_cast<int>(std::ceil(bottom)) + margins.top() + margins.bottom();
 }
 
-void StatusLine::paintEvent(QPaintEvent* event) {
+void StatusLabel::paintEvent(QPaintEvent* event) {
     if (!wordWrap() || textFormat() != Qt::PlainText) {
         QLabel::paintEvent(event);
         return;

@@ -1,4 +1,4 @@
-#include "ui/UpDown.h"
+#include "ui/dialogs/UpDown.h"
 
 #include <QLineEdit>
 #include <QToolButton>

@@ -1,8 +1,8 @@
-#include "ui/Questions.h"
+#include "ui/dialogs/Questions.h"
 
-#include "ui/CorrectDialog.h"
-#include "ui/MarginDialog.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/CorrectDialog.h"
+#include "ui/dialogs/MarginDialog.h"
+#include "ui/dialogs/MessageBox.h"
 #include "document/TapeFile.h"
 
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "ui/WindowFrame.h"
+#include "ui/dialogs/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QWidget>
