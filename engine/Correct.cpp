@@ -49,6 +49,7 @@ bool CalcEngine::Correct(std::size_t index, CalcEntry replacement) {
     const std::size_t last = entries.size() - 1;
     CalcEntry corrected = std::move(replacement);
     corrected.SpareFlag = entries[index].SpareFlag;
+    corrected.Name = entries[index].Name; // a correction changes the figure, not the item
     // A range typed before a sign is put in order by that sign.
     if (number && index < last && corrected.Between &&
         LeadingNumberValue(corrected.YText) < LeadingNumberValue(corrected.XText))

@@ -3,6 +3,7 @@
 #include "engine/CalcEntry.h"
 #include "engine/CalcState.h"
 #include "engine/CalcView.h"
+#include "engine/EntryName.h"
 #include "engine/History.h"
 #include "engine/Key.h"
 #include "engine/Pasted.h"
@@ -48,6 +49,12 @@ public:
     // longer be worked out refuses the correction with its message, changing nothing. False
     // when refused or when the entry cannot be corrected.
     bool Correct(std::size_t index, CalcEntry replacement);
+
+    // Gives the entry at `index` (a number other than a solution, or an "=", which names its
+    // solution) the name `name` as CleanName leaves it, an empty one taking the name away, as
+    // one step of the history. False, changing nothing, when the entry cannot be named or the
+    // name is refused; true when the entry has that name now.
+    bool Rename(std::size_t index, std::string_view name);
 
     // Puts back what the last step changed, or what the last undo put back, as the screen
     // showed it then (a range solution in its five lines included); false when there is
