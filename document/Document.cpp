@@ -193,6 +193,11 @@ bool Document::CorrectAt(std::size_t index) {
     return corrected && calculator_.Correct(index, *corrected);
 }
 
+bool Document::Rename(std::size_t index, std::string_view name) {
+    Action action(*this);
+    return calculator_.Rename(index, name);
+}
+
 bool Document::Undo() {
     Action action(*this);
     fileStateMayChange_ = true;
