@@ -35,8 +35,8 @@ struct Listener {
     std::vector<Heard> Notices;
     explicit Listener(Document& doc) {
         QObject::connect(&doc, &Document::Changed, &doc, [this, &doc](const DocumentChange& c) {
-            Notices.push_back({c, doc.Calc().Steps().UndoSteps(), doc.FilePath(), doc.Modified(),
-                               doc.Text()});
+            Notices.push_back(
+                {c, doc.Calc().Steps().UndoSteps(), doc.FilePath(), doc.Modified(), doc.Text()});
         });
     }
     std::vector<Heard> Take() { return std::exchange(Notices, {}); }

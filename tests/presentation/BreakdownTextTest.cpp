@@ -261,7 +261,8 @@ TEST(BreakdownText, NamedItemsGoByTheirNames) {
         ASSERT_TRUE(calc);
         const auto rows = BreakdownRows(entries, RangeBreakdown(entries, *calc));
         const auto& bare = plain.State().Entries;
-        const auto plainRows = BreakdownRows(bare, RangeBreakdown(bare, *LatestRangeCalculation(bare)));
+        const auto plainRows =
+            BreakdownRows(bare, RangeBreakdown(bare, *LatestRangeCalculation(bare)));
         ASSERT_EQ(rows.size(), c.Items.size());
         ASSERT_EQ(plainRows.size(), rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {

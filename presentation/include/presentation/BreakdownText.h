@@ -56,10 +56,10 @@ inline constexpr std::string_view BreakdownColumns[] = {"Item",       "Tape line
                                                         "Swing high", "Gain",      "Share"};
 
 // One cell of an item's row, worked out when asked for: the item's tape line on its own (a sign
-// with the number it applies to), or the number's name where it has one ("tiles", "Possibly +
-// tiles", "tiles (line 5)" when two numbers share it), its tape line number, its swing ("unbounded" where so), its
-// gain in the tape's number text and its share of the solution's width to one decimal
-// ("pending" while not worked out).
+// with the number it applies to), or its number's name where it has one ("tiles", "Possibly +
+// tiles", "tiles (line 5)" when two numbers share it); its tape line number; its swing
+// ("unbounded" where so); its gain in the tape's number text and its share of the solution's
+// width to one decimal ("pending" while not worked out).
 std::string ItemCell(const CalculationCopy& calc, Bounds solution, const ItemFigures& item,
                      BreakdownColumn column);
 
