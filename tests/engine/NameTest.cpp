@@ -196,6 +196,55 @@ TEST(Names, ACorrectionKeepsTheName) {
     EXPECT_EQ(rig.State().Entries, corrected.Entries);
 }
 
+// The correction dialog corrects and renames at once: one step, refused as a whole.
+TEST(Names, ACorrectionWithANameIsOneStep) {
+    CalcEntry thirteen = FreshEntry();
+    thirteen.XText = "013";
+    CalcEntry minus = FreshEntry();
+    minus.Sign = '-';
+    struct Case {
+        const char* What;
+        std::size_t Index;
+        CalcEntry Replacement;
+        std::string Name;
+        bool Done;
+        Names Expected;
+    };
+    const Case cases[] = {
+        {"a new figure and a new name", 0, thirteen, "Fliesen", true, {{0, "Fliesen"}}},
+        {"a new figure, the name taken away", 0, thirteen, "  ", true, {}},
+        {"the same figure, a new name",
+         2,
+         FreshEntry(),
+         "labour",
+         true,
+         {{0, "tiles"}, {2, "labour"}}},
+        {"a sign with no name", 1, minus, "", true, {{0, "tiles"}}},
+        {"a sign with a name", 1, minus, "minus", false, {{0, "tiles"}}},
+        {"a name too long", 0, thirteen, Repeat("a", 61), false, {{0, "tiles"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Rig rig;
+        rig.Type("12 + 0 =");
+        ASSERT_TRUE(rig.Calc.Rename(0, "tiles"));
+        const CalcState before = rig.State();
+        const std::size_t steps = rig.Calc.Steps().UndoSteps();
+        EXPECT_EQ(rig.Calc.Correct(c.Index, c.Replacement, c.Name), c.Done);
+        EXPECT_EQ(NamesOf(rig.State()), c.Expected);
+        if (!c.Done) {
+            EXPECT_EQ(rig.State(), before);
+            continue;
+        }
+        EXPECT_EQ(rig.Calc.Steps().UndoSteps(), steps + 1);
+        const CalcState after = rig.State();
+        ASSERT_TRUE(rig.Calc.Undo());
+        EXPECT_EQ(rig.State().Entries, before.Entries);
+        ASSERT_TRUE(rig.Calc.Redo());
+        EXPECT_EQ(rig.State().Entries, after.Entries);
+    }
+}
+
 TEST(Names, TheHistoryCountsANameItHolds) {
     CalcEntry entry = FreshEntry();
     const std::size_t unnamed = History::EntryBytes(entry);
