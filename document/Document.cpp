@@ -218,6 +218,11 @@ bool Document::CorrectAt(std::size_t index) {
     return questions_.AskCorrection(ask);
 }
 
+bool Document::Rename(std::size_t index, std::string_view name) {
+    Action action(*this);
+    return calculator_.Rename(index, name);
+}
+
 bool Document::Undo() {
     Action action(*this);
     fileStateMayChange_ = true;

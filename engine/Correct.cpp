@@ -29,9 +29,16 @@ bool IsCorrectable(const CalcState& state, std::size_t index) {
     return state.Entries[index].Sign != '=';
 }
 
-bool CalcEngine::Correct(std::size_t index, CalcEntry replacement) {
+bool CalcEngine::Correct(std::size_t index, CalcEntry replacement,
+                         std::optional<std::string_view> name) {
     if (!IsCorrectable(state_, index))
         return false;
+    std::optional<std::string> newName;
+    if (name) {
+        newName = CleanName(*name);
+        if (!newName || (!newName->empty() && !IsNameable(state_, index)))
+            return false;
+    }
     const bool number = CalcState::IsNumberSlot(static_cast<int>(index));
     if (number) {
         if (!IsNumberText(replacement.XText) || !IsNumberText(replacement.YText) ||
@@ -49,6 +56,8 @@ bool CalcEngine::Correct(std::size_t index, CalcEntry replacement) {
     const std::size_t last = entries.size() - 1;
     CalcEntry corrected = std::move(replacement);
     corrected.SpareFlag = entries[index].SpareFlag;
+    // A correction changes the figure, not the item, unless it is renamed too.
+    corrected.Name = newName ? std::move(*newName) : entries[index].Name;
     // A range typed before a sign is put in order by that sign.
     if (number && index < last && corrected.Between &&
         LeadingNumberValue(corrected.YText) < LeadingNumberValue(corrected.XText))

@@ -17,7 +17,7 @@ std::size_t TextBytes(const std::string& s) {
 
 std::size_t History::EntryBytes(const CalcEntry& e) {
     return sizeof(CalcEntry) + TextBytes(e.XText) + TextBytes(e.YText) + TextBytes(e.SpareText1) +
-           TextBytes(e.SpareText2);
+           TextBytes(e.SpareText2) + TextBytes(e.Name);
 }
 
 std::size_t History::SideBytes(std::span<const CalcEntry> tail, const CalcEntry& memory) {

@@ -13,6 +13,7 @@ void CalcEngine::MemorySave() {
     RefreshDisplay();
     // Copied after the refresh, which has ended a fresh solution's first showing.
     state_.MemoryEntry = Current();
+    state_.MemoryEntry.Name.clear(); // the memory holds a number, not an item of the estimate
     state_.MemoryIndicator = true;
     state_.MemoryTip = MemoryTipForm::Saved;
     ShowMemory();
@@ -25,6 +26,7 @@ void CalcEngine::MemoryReturn() {
         MoveToNewSlot();
     }
     Current() = state_.MemoryEntry;
+    Current().Name.clear();
     RefreshDisplay();
 }
 

@@ -25,6 +25,9 @@ void CalcEngine::Paste(PasteContent content) {
                 if (!OnNumberSlot())
                     MoveToNewSlot();
                 Current() = std::move(content.Entries.front());
+                // Pasted over a solution, a number takes no name: that is its "="'s.
+                if (!IsNameable(state_, static_cast<std::size_t>(state_.CurrentIndex)))
+                    Current().Name.clear();
                 RefreshDisplay();
             }
         }

@@ -70,6 +70,9 @@ void CalcEngine::SignKey(Key key) {
         sign.Sign = OperatorOf(key);
         break;
     }
+    // A name on a sign belongs to its "=": an "=" made into another sign loses it.
+    if (sign.Sign != '=')
+        sign.Name.clear();
     RefreshDisplay();
 }
 

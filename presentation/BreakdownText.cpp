@@ -16,28 +16,49 @@ std::string ShownValue(double value) {
 CalculationCopy CopyCalculation(const std::vector<CalcEntry>& entries, RangeCalculation calc) {
     CalculationCopy copy;
     copy.Entries.assign(entries.begin() + calc.Start, entries.begin() + calc.Solution() + 1);
+    copy.Entries.front().Name = NameOfEntry(entries, static_cast<std::size_t>(calc.Start));
     copy.Calc = std::move(calc);
+    std::set<std::string_view> seen;
+    for (int i = copy.Calc.Start; i < copy.Calc.Equals; i += 2) {
+        const std::string& name = copy.At(i).Name;
+        if (!name.empty() && !seen.insert(name).second)
+            copy.SharedNames.insert(name);
+    }
     return copy;
 }
 
 namespace {
 
-// The tape line of an item on its own: "Between 3 and 5", "Approximately 7 (+-10%)"; a sign
-// with the number it applies to, which the next line holds: "Possibly + 2,000".
-std::string ItemText(const CalculationCopy& calc, int index) {
-    std::string out;
-    AppendEntryText(out, calc.At(index), index);
-    if (index % 2 == 1 && index + 1 < calc.Calc.Equals) {
-        out += ' ';
-        AppendEntryText(out, calc.At(index + 1), index + 1);
-    }
-    return out;
-}
-
 // The line on the tape (counting from 1) where the entry at `index` shows.
 int TapeLineOf(int index) {
     // Every entry before the current one shows on one line.
     return index + 1;
+}
+
+// An entry as an item names it: its name, with its line when another number has the same
+// name; its tape line without a name.
+void AppendItemEntry(std::string& out, const CalculationCopy& calc, int index, bool withLine) {
+    const std::string& name = calc.At(index).Name;
+    if (name.empty() || index % 2 == 1) {
+        AppendEntryFigure(out, calc.At(index), index);
+        return;
+    }
+    out += name;
+    if (withLine && calc.SharedNames.contains(name))
+        out += " (line " + std::to_string(TapeLineOf(index)) + ")";
+}
+
+// The tape line of an item on its own: "Between 3 and 5", "Approximately 7 (+-10%)"; a sign
+// with the number it applies to, which the next line holds: "Possibly + 2,000". A named number
+// goes by its name: "tiles", "Possibly + tiles". `withLine` false: the caller shows the line.
+std::string ItemText(const CalculationCopy& calc, int index, bool withLine = true) {
+    std::string out;
+    AppendItemEntry(out, calc, index, withLine);
+    if (index % 2 == 1 && index + 1 < calc.Calc.Equals) {
+        out += ' ';
+        AppendItemEntry(out, calc, index + 1, withLine);
+    }
+    return out;
 }
 
 // An exact decimal, Digits * 10^Exponent with its sign; Digits has no leading zero.
@@ -222,7 +243,7 @@ std::string CalculationTitle(const CalculationCopy& calc, std::size_t maxLines) 
         }
         if (!out.empty())
             out += ' ';
-        AppendEntryText(out, calc.At(i), i);
+        AppendEntryFigure(out, calc.At(i), i);
     }
     out += ' ';
     AppendNumberText(out, calc.At(calc.Calc.Solution()), false);
@@ -230,7 +251,7 @@ std::string CalculationTitle(const CalculationCopy& calc, std::size_t maxLines) 
 }
 
 std::string ItemLabel(const CalculationCopy& calc, int entry) {
-    return "line " + std::to_string(TapeLineOf(entry)) + ": " + ItemText(calc, entry);
+    return "line " + std::to_string(TapeLineOf(entry)) + ": " + ItemText(calc, entry, false);
 }
 
 std::string ItemCell(const CalculationCopy& calc, Bounds solution, const ItemFigures& item,

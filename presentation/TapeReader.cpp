@@ -1,6 +1,7 @@
 #include "presentation/TapeReader.h"
 
 #include "engine/CalcState.h"
+#include "engine/EntryName.h"
 #include "engine/Margin.h"
 #include "presentation/NumberFormat.h"
 #include "presentation/TapeRender.h"
@@ -182,6 +183,26 @@ private:
     bool done_ = false;
 };
 
+// A tape line: an entry's text, then, when the entry is named, a tab and the name.
+struct NamedLine {
+    std::string_view Text;
+    std::string Name; // empty for none
+};
+
+// Splits a line at its first tab. The name must be exactly one that Copy writes: a name the
+// engine keeps as it stands. A tab with nothing after it, a name too long or holding another
+// tab makes the line unreadable, since reading it otherwise would change it unseen.
+std::optional<NamedLine> SplitName(std::string_view line) {
+    const std::size_t mark = line.find(words::NameMark);
+    if (mark == std::string_view::npos)
+        return NamedLine{line, {}};
+    const std::string_view given = line.substr(mark + 1);
+    std::optional<std::string> name = CleanName(given);
+    if (!name || name->empty() || *name != given)
+        return std::nullopt;
+    return NamedLine{line.substr(0, mark), std::move(*name)};
+}
+
 std::string_view TrimSpaces(std::string_view s) {
     const std::size_t first = s.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -265,10 +286,13 @@ PasteContent ReadLines(std::string_view text) {
     // One number alone.
     if (lineCount == 1) {
         const auto line = reader.Next();
-        if (!line || TrimSpaces(*line).empty())
+        const auto named = line ? SplitName(*line) : std::nullopt;
+        if (!named || TrimSpaces(named->Text).empty())
             return Unreadable();
-        if (auto entry = NumberLine(TrimSpaces(*line)))
+        if (auto entry = NumberLine(TrimSpaces(named->Text))) {
+            entry->Name = named->Name;
             return OneNumber(std::move(*entry));
+        }
         return Unreadable();
     }
     // The five lines of a range solution alone.
@@ -293,9 +317,14 @@ PasteContent ReadLines(std::string_view text) {
         ++linesRead;
         std::optional<CalcEntry> entry;
         if (!CalcState::IsNumberSlot(static_cast<int>(count % 2))) {
-            entry = SignLine(*line);
-            if (entry)
+            // Of the signs only "=" is named, for its solution.
+            const auto named = SplitName(*line);
+            if (named && (entry = SignLine(named->Text))) {
+                if (!named->Name.empty() && entry->Sign != words::Equals)
+                    return Unreadable();
+                entry->Name = named->Name;
                 lastSign = entry->Sign;
+            }
         } else if (line->starts_with(words::SolutionLabels.front())) {
             // A range solution shows as five lines only right after its "=", at the tape's end.
             if (count == 0 || lastSign != words::Equals ||
@@ -303,7 +332,13 @@ PasteContent ReadLines(std::string_view text) {
                 return Unreadable();
             entry = ReadSolution(reader, *line);
         } else {
-            entry = NumberLine(*line);
+            // A solution goes by the name of its "=".
+            const auto named = SplitName(*line);
+            if (named && (entry = NumberLine(named->Text))) {
+                if (!named->Name.empty() && lastSign == words::Equals)
+                    return Unreadable();
+                entry->Name = named->Name;
+            }
         }
         if (!entry)
             return Unreadable();

@@ -81,6 +81,14 @@ void AppendNumberText(std::string& out, const CalcEntry& number, bool withMargin
 }
 
 void AppendEntryText(std::string& out, const CalcEntry& entry, int index) {
+    AppendEntryFigure(out, entry, index);
+    if (!entry.Name.empty()) {
+        out += words::NameMark;
+        out += entry.Name;
+    }
+}
+
+void AppendEntryFigure(std::string& out, const CalcEntry& entry, int index) {
     if (!IsNumberIndex(index)) {
         if (!entry.Definitely)
             out += words::Possibly;
@@ -92,19 +100,47 @@ void AppendEntryText(std::string& out, const CalcEntry& entry, int index) {
     AppendNumberText(out, entry, true);
 }
 
+const std::string& NameOfEntry(const std::vector<CalcEntry>& entries, std::size_t index) {
+    if (IsNumberIndex(static_cast<int>(index)) && index > 0 &&
+        entries[index - 1].Sign == words::Equals)
+        return entries[index - 1].Name;
+    return entries[index].Name;
+}
+
 std::string SpokenEntry(const std::vector<CalcEntry>& entries) {
     if (entries.empty())
         return {};
+    const std::size_t last = entries.size() - 1;
     std::string text;
-    AppendEntryText(text, entries.back(), static_cast<int>(entries.size()) - 1);
+    const std::string& name = NameOfEntry(entries, last);
+    if (!name.empty()) {
+        text += name;
+        text += words::SpokenNameMark;
+    }
+    AppendEntryFigure(text, entries.back(), static_cast<int>(last));
     return SpokenForm(std::move(text));
 }
 
 std::string SpokenForm(std::string text) {
-    for (std::size_t at = text.find(LineBreak); at != std::string::npos;
-         at = text.find(LineBreak, at))
-        text.replace(at, LineBreak.size(), ", ");
-    return text;
+    std::string spoken;
+    spoken.reserve(text.size());
+    std::string_view rest = text;
+    while (true) {
+        const std::size_t end = rest.find(LineBreak);
+        std::string_view line = rest.substr(0, end);
+        const std::size_t mark = line.find(words::NameMark);
+        if (mark != std::string_view::npos) {
+            spoken += line.substr(mark + 1);
+            spoken += words::SpokenNameMark;
+            line = line.substr(0, mark);
+        }
+        spoken += line;
+        if (end == std::string_view::npos)
+            break;
+        spoken += ", ";
+        rest.remove_prefix(end + LineBreak.size());
+    }
+    return spoken;
 }
 
 std::string BuildDisplayText(const std::vector<CalcEntry>& entries) {

@@ -35,8 +35,8 @@ struct Listener {
     std::vector<Heard> Notices;
     explicit Listener(Document& doc) {
         QObject::connect(&doc, &Document::Changed, &doc, [this, &doc](const DocumentChange& c) {
-            Notices.push_back({c, doc.Calc().Steps().UndoSteps(), doc.FilePath(), doc.Modified(),
-                               doc.Text()});
+            Notices.push_back(
+                {c, doc.Calc().Steps().UndoSteps(), doc.FilePath(), doc.Modified(), doc.Text()});
         });
     }
     std::vector<Heard> Take() { return std::exchange(Notices, {}); }
@@ -183,6 +183,69 @@ TEST(DocumentTest, TheRecoveryQuestionIsAskedThroughTheQuestions) {
     EXPECT_EQ(ask.Asked.last(), QStringLiteral("Do you want to save the recovered tape?"));
     doc.Copied();
     EXPECT_FALSE(doc.Recovered());
+    doc.Closed();
+}
+
+// A named estimate: the names are part of the tape's text, so Save, Open and a recovered
+// journal give it back byte for byte, non-ASCII letters and all.
+TEST(DocumentTest, NamesLiveInTheFileAndTheJournal) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kitchen.quorvane"));
+    const QString folder = dir.filePath(QStringLiteral("recovery"));
+    const auto name = [](Document& doc) {
+        Type(doc, {Key::Between, Key::D3, Key::D0, Key::D0, Key::And, Key::D5, Key::D0, Key::D0,
+                   Key::Plus, Key::D8, Key::D0, Key::Possibly, Key::Plus, Key::D1, Key::D2,
+                   Key::Equals});
+        ASSERT_TRUE(doc.Rename(0, "Fliesen, Küche"));
+        ASSERT_TRUE(doc.Rename(2, "Fugenmörtel \"grau\" ✓"));
+        ASSERT_TRUE(doc.Rename(5, "Summe"));
+        EXPECT_FALSE(doc.Rename(3, "a possible sign takes no name"));
+    };
+    std::string text;
+    {
+        ScriptedQuestions ask;
+        ask.FileName = [&](FileQuestion) { return path; };
+        Document doc(ask);
+        name(doc);
+        text = doc.Text();
+        ASSERT_NE(text.find("300 and 500\tFliesen, Küche\r\n+\r\n80\tFugenmörtel"),
+                  std::string::npos)
+            << text;
+        ASSERT_TRUE(doc.Save());
+        EXPECT_EQ(ReadAll(path).toStdString(), text);
+        EXPECT_FALSE(doc.Modified());
+        // A rename changes the file's text; undone, the tape is the file's again.
+        ASSERT_TRUE(doc.Rename(0, "Wandfliesen"));
+        EXPECT_TRUE(doc.Modified());
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_FALSE(doc.Modified());
+    }
+    {
+        ScriptedQuestions ask;
+        Document doc(ask);
+        ASSERT_TRUE(doc.OpenFile(path));
+        EXPECT_EQ(doc.Text(), text);
+        EXPECT_EQ(doc.State().Entries[2].Name, "Fugenmörtel \"grau\" ✓");
+        ASSERT_TRUE(doc.SaveFile(dir.filePath(QStringLiteral("copy.quorvane"))));
+        EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("copy.quorvane"))).toStdString(), text);
+        // Copy, then Paste: the same tape.
+        doc.New();
+        doc.PasteText(QString::fromStdString(text));
+        EXPECT_EQ(doc.Text(), text);
+    }
+    {
+        // A session that ends without closing leaves its journal behind.
+        ScriptedQuestions ask;
+        Document doc(ask, {folder, {}});
+        name(doc);
+        ASSERT_EQ(doc.Text(), text);
+    }
+    ScriptedQuestions ask;
+    ask.Recover = [](const QString&) { return RecoverAnswer::Recover; };
+    Document doc(ask, {folder, {}});
+    doc.OfferRecovery();
+    EXPECT_EQ(doc.Text(), text);
+    EXPECT_TRUE(doc.Recovered());
     doc.Closed();
 }
 

@@ -213,5 +213,77 @@ TEST(BreakdownText, CopyStartsWithTheCalculation) {
     }
 }
 
+// Named items go by their names; the figures are those of the same calculation unnamed.
+TEST(BreakdownText, NamedItemsGoByTheirNames) {
+    struct Rename {
+        std::size_t Index;
+        const char* Name;
+    };
+    struct Case {
+        const char* What;
+        const char* Keys;
+        std::vector<Rename> Renames;
+        std::vector<std::string> Items;
+        std::vector<std::string> Labels;
+    };
+    const Case cases[] = {
+        {"a number and the number of a possible sign",
+         "B 3 N 5 * B 700 N 900 P + 2000 =",
+         {{0, "tiles"}, {4, "labour"}},
+         {"Possibly + labour", "tiles", "Between 700 and 900"},
+         {"line 4: Possibly + labour", "line 1: tiles", "line 3: Between 700 and 900"}},
+        {"two numbers of the same name",
+         "B 3 N 5 * B 700 N 900 P + 2000 =",
+         {{0, "tiles"}, {2, "tiles"}},
+         {"Possibly + 2,000", "tiles (line 1)", "tiles (line 3)"},
+         {"line 4: Possibly + 2,000", "line 1: tiles", "line 3: tiles"}},
+        {"a solution continued from goes by its \"=\"'s name",
+         "B 1 N 3 + 1 = * B 2 N 4 =",
+         {{3, "subtotal"}, {0, "not in this calculation"}},
+         {"subtotal", "Between 2 and 4"},
+         {"line 5: subtotal", "line 7: Between 2 and 4"}},
+        {"the = of the solution broken down names nothing here",
+         "B 3 N 5 + 1 =",
+         {{3, "total"}},
+         {"Between 3 and 5"},
+         {"line 1: Between 3 and 5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Rig named;
+        Rig plain;
+        named.Type(c.Keys);
+        plain.Type(c.Keys);
+        for (const Rename& r : c.Renames)
+            ASSERT_TRUE(named.Calc.Rename(r.Index, r.Name));
+        const auto& entries = named.State().Entries;
+        const auto calc = LatestRangeCalculation(entries);
+        ASSERT_TRUE(calc);
+        const auto rows = BreakdownRows(entries, RangeBreakdown(entries, *calc));
+        const auto& bare = plain.State().Entries;
+        const auto plainRows =
+            BreakdownRows(bare, RangeBreakdown(bare, *LatestRangeCalculation(bare)));
+        ASSERT_EQ(rows.size(), c.Items.size());
+        ASSERT_EQ(plainRows.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].Item, c.Items[i]);
+            EXPECT_EQ(rows[i].Label, c.Labels[i]);
+            EXPECT_EQ(rows[i].Entry, plainRows[i].Entry);
+            EXPECT_EQ(rows[i].Line, plainRows[i].Line);
+            EXPECT_EQ(rows[i].SwingLow, plainRows[i].SwingLow);
+            EXPECT_EQ(rows[i].SwingHigh, plainRows[i].SwingHigh);
+            EXPECT_EQ(rows[i].Gain, plainRows[i].Gain);
+            EXPECT_EQ(rows[i].Share, plainRows[i].Share);
+        }
+        // The table, its Copy and the announcement say the same item; the title keeps the
+        // tape's figures.
+        EXPECT_NE(BreakdownTableText(rows).find("\r\n" + c.Items[0] + "\t"), std::string::npos);
+        EXPECT_NE(BreakdownAnnouncement(true, rows.size(), &rows[0]).find("widest " + c.Items[0]),
+                  std::string::npos);
+        const CalculationCopy copy = CopyCalculation(entries, *calc);
+        EXPECT_EQ(CalculationTitle(copy), CalculationTitle(CopyCalculation(bare, *calc)));
+    }
+}
+
 } // namespace
 } // namespace quorvane::testing

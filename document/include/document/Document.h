@@ -103,6 +103,10 @@ public:
     // Asks for the correction of the entry at `index` and puts it in place. False for an "="
     // or a solution, which are results, on Cancel, and when the correction is refused.
     bool CorrectAt(std::size_t index);
+    // Gives the entry at `index` a name, or takes it away with an empty one, as one step; the
+    // name is part of the tape's text, so of its file and its journal. False when the entry
+    // takes no name (a sign other than "=", a solution) or the name is refused.
+    bool Rename(std::size_t index, std::string_view name);
     bool Undo();
     bool Redo();
     // Copy took the tape: recovered work is no longer only here.

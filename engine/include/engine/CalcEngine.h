@@ -3,6 +3,7 @@
 #include "engine/CalcEntry.h"
 #include "engine/CalcState.h"
 #include "engine/CalcView.h"
+#include "engine/EntryName.h"
 #include "engine/History.h"
 #include "engine/Key.h"
 #include "engine/Pasted.h"
@@ -47,7 +48,16 @@ public:
     // calculation anew would give, as one step of the history. A solution that can then no
     // longer be worked out refuses the correction with its message, changing nothing. False
     // when refused or when the entry cannot be corrected.
-    bool Correct(std::size_t index, CalcEntry replacement);
+    // The entry keeps its name; with `name`, it takes that name instead, as Rename gives it, in
+    // the same step (refused as Rename refuses it).
+    bool Correct(std::size_t index, CalcEntry replacement,
+                 std::optional<std::string_view> name = std::nullopt);
+
+    // Gives the entry at `index` (a number other than a solution, or an "=", which names its
+    // solution) the name `name` as CleanName leaves it, an empty one taking the name away, as
+    // one step of the history. False, changing nothing, when the entry cannot be named or the
+    // name is refused; true when the entry has that name now.
+    bool Rename(std::size_t index, std::string_view name);
 
     // Puts back what the last step changed, or what the last undo put back, as the screen
     // showed it then (a range solution in its five lines included); false when there is

@@ -22,6 +22,9 @@ struct CalcEntry {
     std::string SpareText2;
     bool SpareFlag = false;
     bool Solution = false; // freshly solved, not yet shown once
+    // What the user called the entry (a number, or an "=" for its solution), UTF-8; empty
+    // for none. Only CleanName's results are stored here.
+    std::string Name;
 
     bool operator==(const CalcEntry&) const = default;
 };

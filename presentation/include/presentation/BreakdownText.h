@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,13 @@ std::string ShownValue(double value);
 
 // A calculation's entries, copied off the tape, from its first number to its solution: what
 // reads them later reads its own copy, never a tape that has changed since.
+// The first number carries the name it goes by on the tape (a solution continued from, its
+// "="'s).
 struct CalculationCopy {
     RangeCalculation Calc;
     std::vector<CalcEntry> Entries; // tape indices Calc.Start to Calc.Solution()
+    // Names that more than one number of the calculation carries: their items add their line.
+    std::set<std::string, std::less<>> SharedNames;
     const CalcEntry& At(int index) const {
         return Entries[static_cast<std::size_t>(index - Calc.Start)];
     }
@@ -51,13 +56,15 @@ inline constexpr std::string_view BreakdownColumns[] = {"Item",       "Tape line
                                                         "Swing high", "Gain",      "Share"};
 
 // One cell of an item's row, worked out when asked for: the item's tape line on its own (a sign
-// with the number it applies to), its tape line number, its swing ("unbounded" where so), its
-// gain in the tape's number text and its share of the solution's width to one decimal
-// ("pending" while not worked out).
+// with the number it applies to), or its number's name where it has one ("tiles", "Possibly +
+// tiles", "tiles (line 5)" when two numbers share it); its tape line number; its swing
+// ("unbounded" where so); its gain in the tape's number text and its share of the solution's
+// width to one decimal ("pending" while not worked out).
 std::string ItemCell(const CalculationCopy& calc, Bounds solution, const ItemFigures& item,
                      BreakdownColumn column);
 
-// A bar's label: the item as its row names it, with its tape line: "line 4: Possibly + 2,000".
+// A bar's label: the item as its row names it, with its tape line: "line 4: Possibly + 2,000",
+// "line 4: Possibly + tiles".
 std::string ItemLabel(const CalculationCopy& calc, int entry);
 
 // How much narrower the solution is with the item certain, as the tape writes a number: the
@@ -71,7 +78,8 @@ std::string ShareText(Bounds solution, Bounds narrow);
 // Swing and gain of an item as the table and the chart show them.
 struct ItemRow {
     int Entry = 0;
-    std::string Item;      // the item's tape line on its own: "Possibly + 2,000" for a sign
+    std::string Item;      // the item's tape line on its own: "Possibly + 2,000" for a sign, or
+                           // its name: "Possibly + tiles"
     std::string Label;     // with its tape line: "line 4: Possibly + 2,000"
     std::string Line;      // its tape line number
     std::string SwingLow;  // or "unbounded"

@@ -25,7 +25,9 @@ std::optional<std::string> NumberTextFromTyped(std::string_view typed);
 // Reads a clipboard text back the way Copy writes it: one number in any form a tape line shows
 // (spaces around it and one line break after it allowed; a lone LOW...HI block is one range),
 // or a whole tape, lines joined by CR LF or LF, numbers and signs alternating from a number, a
-// range solution's five lines only at its end. Every other text is Unreadable.
+// range solution's five lines only at its end. A number (not a solution) or an "=" may be
+// followed by a tab and its name, exactly as CleanName keeps it (no tab without a name).
+// Every other text is Unreadable.
 PasteContent ReadPastedText(std::string_view text);
 
 } // namespace quorvane

@@ -25,13 +25,22 @@ std::optional<SolutionMarks> MarksOf(const CalcEntry& entry);
 void AppendNumberText(std::string& out, const CalcEntry& number, bool withMargin);
 
 // Appends the text of the entry at `index`: one line for a number or a sign, five lines
-// (LOW to HI) for a range solution that has not been shown yet.
+// (LOW to HI) for a range solution that has not been shown yet; a named entry's line ends
+// with a tab and its name.
 void AppendEntryText(std::string& out, const CalcEntry& entry, int index);
+// The same without the name.
+void AppendEntryFigure(std::string& out, const CalcEntry& entry, int index);
 
-// The current entry as a screen reader says it: its text on the tape, the five lines of a fresh
-// range solution joined by commas into one sentence.
+// The name the entry at `index` goes by: its own, or for a solution the name of its "=".
+// Empty for none.
+const std::string& NameOfEntry(const std::vector<CalcEntry>& entries, std::size_t index);
+
+// The current entry as a screen reader says it: its name and a colon first when it has one
+// ("tiles: Between 300 and 500"), then its text on the tape, the five lines of a fresh range
+// solution joined by commas into one sentence.
 std::string SpokenEntry(const std::vector<CalcEntry>& entries);
-// An entry's text on the tape as one sentence: its lines joined by commas.
+// An entry's text on the tape as one sentence: its lines joined by commas, a named line
+// said name first ("tiles: 300").
 std::string SpokenForm(std::string text);
 
 // The whole tape, one entry a line, lines separated by CR LF, no break at the end.

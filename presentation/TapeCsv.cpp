@@ -1,0 +1,68 @@
+#include "presentation/TapeCsv.h"
+
+#include "engine/RangeArithmetic.h"
+#include "presentation/TapeRender.h"
+#include "presentation/TapeWords.h"
+
+#include <array>
+#include <charconv>
+
+namespace quorvane {
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string field = "\"";
+    for (char c : text) {
+        if (c == '"')
+            field += '"';
+        field += c;
+    }
+    field += '"';
+    return field;
+}
+
+std::string CsvNumber(double value) {
+    if (value == 0)
+        return "0"; // never "-0"
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, 15);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string TapeCsv(const std::vector<CalcEntry>& entries) {
+    std::string csv(CsvHeader);
+    csv += words::LineBreak;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CalcEntry& entry = entries[i];
+        const bool number = i % 2 == 0;
+        const bool solution = number && i > 0 && entries[i - 1].Sign == words::Equals;
+        std::string shown;
+        if (number)
+            AppendNumberText(shown, entry, true); // one line, a fresh solution too
+        else
+            AppendEntryFigure(shown, entry, static_cast<int>(i));
+
+        csv += std::to_string(i + 1);
+        csv += ',';
+        csv += CsvField(NameOfEntry(entries, i)); // a solution goes by its "="'s name
+        csv += ',';
+        csv += solution ? "solution" : number ? "number" : "sign";
+        csv += ',';
+        csv += CsvField(shown);
+        csv += ',';
+        Bounds bounds;
+        if (number && EntryBounds(entry, bounds) == CombineFailure::None) {
+            csv += CsvNumber(bounds.Low);
+            csv += ',';
+            csv += CsvNumber(bounds.High);
+        } else {
+            csv += ',';
+        }
+        csv += words::LineBreak;
+    }
+    return csv;
+}
+
+} // namespace quorvane
