@@ -57,22 +57,23 @@ void CalcEngine::SignKey(Key key) {
         break;
     case Key::Possibly:
         sign.Definitely = false;
-        if (sign.Sign == '=')
+        if (sign.Sign == '=') {
             sign.Sign = '+';
+            sign.Name.clear(); // a name on a sign belongs to its "=" alone
+        }
         break;
     case Key::Equals:
         sign.Sign = '=';
         sign.Definitely = true;
+        // Solving appends the solution: `sign` is not to be touched after it.
         SolveCalculation();
         state_.CalcError = false;
         break;
     default:
         sign.Sign = OperatorOf(key);
+        sign.Name.clear();
         break;
     }
-    // A name on a sign belongs to its "=": an "=" made into another sign loses it.
-    if (sign.Sign != '=')
-        sign.Name.clear();
     RefreshDisplay();
 }
 
