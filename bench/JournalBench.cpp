@@ -108,8 +108,11 @@ int main(int argc, char* argv[]) {
                 std::string tape = text;
                 copy.push_back(Ms(timer));
                 timer.start();
-                journal.Changed([tape = std::move(tape), file] { return JournalTape{tape, file, {}}; },
-                                true);
+                journal.Changed(
+                    [tape = std::move(tape), file] {
+                        return JournalTape{tape, file, {}};
+                    },
+                    true);
                 changed.push_back(Ms(timer));
             }
             Row("the caller's copy of the tape text", copy);
@@ -182,7 +185,8 @@ int main(int argc, char* argv[]) {
                 }
                 QElapsedTimer timer;
                 timer.start();
-                std::vector<quorvane::document::Orphan> orphans = RecoveryJournal::FindOrphans(folder);
+                std::vector<quorvane::document::Orphan> orphans =
+                    RecoveryJournal::FindOrphans(folder);
                 find.push_back(Ms(timer));
                 if (orphans.size() != 1 || orphans[0].Entries() != count)
                     ++failures;

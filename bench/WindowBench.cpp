@@ -17,8 +17,8 @@
 // the window painted, its wait behind the window's work included.
 #include "BenchSupport.h"
 #include "ui/MainWindow.h"
-#include "ui/dialogs/Questions.h"
 #include "ui/TapeBox.h"
+#include "ui/dialogs/Questions.h"
 
 #include "ui/breakdown/BreakdownWindow.h"
 

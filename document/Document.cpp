@@ -384,8 +384,7 @@ bool Document::MayOverwrite(const QString& path, bool& saveAs) {
     const auto known = files_.find(QFileInfo(path).absoluteFilePath());
     const std::shared_ptr<FileRecord> record =
         known == files_.end() ? nullptr : known->second.lock();
-    if (!record || !record->Stamp ||
-        CheckOnDisk(*record->Stamp, path) != DiskChange::Changed)
+    if (!record || !record->Stamp || CheckOnDisk(*record->Stamp, path) != DiskChange::Changed)
         return true;
     switch (questions_.AskOverwrite(
         QStringLiteral("%1 has changed on disk since it was opened. Overwrite it?")

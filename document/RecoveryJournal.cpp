@@ -264,8 +264,8 @@ public:
 
     QString MoveHere(const QString& orphan) {
         QString failure = Prepare();
-        if (failure.isEmpty() && ::rename(FilePathBytes(orphan).constData(),
-                                          FilePathBytes(Journal()).constData()) != 0)
+        if (failure.isEmpty() &&
+            ::rename(FilePathBytes(orphan).constData(), FilePathBytes(Journal()).constData()) != 0)
             failure = ErrnoText(errno);
         return failure;
     }
@@ -367,7 +367,8 @@ void RecoveryJournal::Post(bool write) {
 
 void RecoveryJournal::WaitForIdle() {
     // Every operation handed over before this one is done once it has run.
-    QMetaObject::invokeMethod(worker_, [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [] {}, Qt::BlockingQueuedConnection);
 }
 
 bool RecoveryJournal::Adopt(Orphan& orphan) {
@@ -375,7 +376,8 @@ bool RecoveryJournal::Adopt(Orphan& orphan) {
         return false;
     QString failure;
     QMetaObject::invokeMethod(
-        worker_, [&failure, worker = worker_, path = orphan.Path] { failure = worker->MoveHere(path); },
+        worker_,
+        [&failure, worker = worker_, path = orphan.Path] { failure = worker->MoveHere(path); },
         Qt::BlockingQueuedConnection);
     if (!failure.isEmpty()) {
         ReportFailure(failure);
@@ -469,9 +471,9 @@ QString RecoveryQuestionText(const Orphan& orphan, const QTimeZone& zone) {
         text += QStringLiteral("\r\nFile: %1").arg(QDir::toNativeSeparators(orphan.File));
         struct stat st {};
         if (::stat(FilePathBytes(orphan.File).constData(), &st) == 0 &&
-            QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
-                                                    st.st_mtim.tv_nsec / 1000000,
-                                                Qt::UTC) > orphan.Time)
+            QDateTime::fromMSecsSinceEpoch(
+                qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC) >
+                orphan.Time)
             text += QStringLiteral("\r\nThe file has changed on disk since this tape was kept.");
     }
     return text;

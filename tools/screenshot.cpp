@@ -6,10 +6,10 @@
 //   quorvane_screenshot OUTPUT_FOLDER [--scale2 | --breakdown]
 #include "app/AboutSplash.h"
 #include "presentation/KeyTable.h"
-#include "ui/breakdown/BreakdownWindow.h"
-#include "ui/dialogs/CorrectDialog.h"
 #include "ui/FlatKey.h"
 #include "ui/MainWindow.h"
+#include "ui/breakdown/BreakdownWindow.h"
+#include "ui/dialogs/CorrectDialog.h"
 #include "ui/dialogs/Questions.h"
 
 #include <QApplication>

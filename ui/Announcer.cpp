@@ -1,6 +1,5 @@
 #include "ui/Announcer.h"
 
-
 namespace quorvane::ui {
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent) {

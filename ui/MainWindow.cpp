@@ -1,21 +1,21 @@
 #include "ui/MainWindow.h"
 
 #include "document/FileName.h"
-#include "ui/dialogs/Questions.h"
+#include "document/QtText.h"
+#include "document/RecoveryJournal.h"
 #include "presentation/KeyTable.h"
 #include "presentation/MemoryText.h"
 #include "presentation/StatusText.h"
 #include "presentation/TapeRender.h"
 #include "ui/Announcer.h"
-#include "ui/breakdown/BreakdownWindow.h"
 #include "ui/FlatKey.h"
-#include "ui/dialogs/MessageBox.h"
-#include "document/QtText.h"
-#include "document/RecoveryJournal.h"
 #include "ui/StatusLabel.h"
 #include "ui/TapeBox.h"
 #include "ui/TapePrint.h"
 #include "ui/Twips.h"
+#include "ui/breakdown/BreakdownWindow.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/dialogs/Questions.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -24,8 +24,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -633,8 +633,7 @@ void MainWindow::SpeakCurrentEntry(const document::DocumentChange& change) {
     const std::string& text = document_->Text();
     std::string spoken = SpokenForm(text.substr(std::min(change.CurrentFrom, text.size())));
     const bool changed = change.Parts.TapeFrom + 1 < entries.size() ||
-                         entries.size() != spokenCount_ ||
-                         spoken != spokenEntry_;
+                         entries.size() != spokenCount_ || spoken != spokenEntry_;
     spokenCount_ = entries.size();
     spokenEntry_ = spoken;
     if (!changed)

@@ -1,6 +1,5 @@
 #include "ui/TapeBox.h"
 
-
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <QKeyEvent>

@@ -670,7 +670,8 @@ TEST(CommandLine, OneArgumentThatIsNoOptionIsTheFileToOpen) {
 // A file's name is the file system's bytes, UTF-8 or not: it reaches the file unchanged.
 TEST(CommandLine, AFileNameThatIsNoUtf8KeepsItsBytes) {
     for (const QByteArray& name : {QByteArray("/tmp/caf\xe9.quorvane"), QByteArray("\xff\xfe"),
-                                  QByteArray("/tmp/K\xc3\xbc" "che.quorvane")}) {
+                                   QByteArray("/tmp/K\xc3\xbc"
+                                              "che.quorvane")}) {
         const CommandLine line = ParseCommandLine({QByteArray("quorvane"), name});
         EXPECT_TRUE(line.Run);
         EXPECT_EQ(document::FilePathBytes(line.File), name);

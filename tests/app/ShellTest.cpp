@@ -1,12 +1,12 @@
 #include "app/Shell.h"
 #include "app/AboutSplash.h"
+#include "document/RecoveryJournal.h"
 #include "support/ModalWatch.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/FlatKey.h"
 #include "ui/HelpSystem.h"
 #include "ui/MainWindow.h"
-#include "document/RecoveryJournal.h"
 #include "ui/TapeBox.h"
 
 #include <QAbstractButton>

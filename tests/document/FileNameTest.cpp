@@ -8,7 +8,7 @@ namespace {
 TEST(FileNameTest, AnyNameComesBackAsTheSameBytes) {
     const QByteArray names[] = {
         "/home/est/house.quorvane",
-        "/tmp/Küche und Bad.quorvane",       // UTF-8
+        "/tmp/Küche und Bad.quorvane",        // UTF-8
         "/tmp/\xe2\x82\xac-\xf0\x9f\x8f\xa0", // euro sign, a letter beyond 16 bits
         "/tmp/caf\xe9.quorvane",              // Latin-1, not UTF-8
         "/tmp/\xff\xfe\x80",                  // bytes no UTF-8 text holds
@@ -24,7 +24,9 @@ TEST(FileNameTest, AnyNameComesBackAsTheSameBytes) {
 }
 
 TEST(FileNameTest, ValidNamesReadAsTheirLettersAndOthersAsEscapes) {
-    EXPECT_EQ(FilePathFromBytes("/tmp/K\xc3\xbc" "che"), QStringLiteral("/tmp/Küche"));
+    EXPECT_EQ(FilePathFromBytes("/tmp/K\xc3\xbc"
+                                "che"),
+              QStringLiteral("/tmp/Küche"));
     const QString latin1 = FilePathFromBytes("caf\xe9");
     ASSERT_EQ(latin1.size(), 4);
     EXPECT_EQ(latin1.at(3).unicode(), 0xDCE9);

@@ -1,5 +1,5 @@
-#include "document/FileName.h"
 #include "document/SafeWrite.h"
+#include "document/FileName.h"
 #include "support/DiskFaults.h"
 
 #include <QDir>
@@ -53,10 +53,11 @@ TEST(SafeWriteTest, AWriteTheDiskRefusesLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("kept.quorvane")});
     // A writer that stops short is refused too, with the file kept.
-    const QString cut = WriteFileAtomically(path, "123456", {std::nullopt, [](QIODevice& d, const QByteArray& b) {
-                                                   d.write(b.left(2));
-                                                   return false;
-                                               }});
+    const QString cut =
+        WriteFileAtomically(path, "123456", {std::nullopt, [](QIODevice& d, const QByteArray& b) {
+                                                 d.write(b.left(2));
+                                                 return false;
+                                             }});
     EXPECT_EQ(cut, QStringLiteral("not all of it could be written"));
     EXPECT_EQ(ReadAll(path), old);
 }
@@ -83,7 +84,8 @@ TEST(SafeWriteTest, AFullFileSystemLeavesTheOldFileWhole) {
     EXPECT_EQ(WriteFileAtomically(path, old + "\r\n+\r\n5\r\n=\r\n8"),
               QStringLiteral("No space left on device"));
     EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(FilesIn(dir.path()), (QStringList{QStringLiteral("f.quorvane"), QStringLiteral("filler")}));
+    EXPECT_EQ(FilesIn(dir.path()),
+              (QStringList{QStringLiteral("f.quorvane"), QStringLiteral("filler")}));
 }
 
 TEST(SafeWriteTest, PlacesThatCannotBeWrittenSayWhy) {
@@ -95,7 +97,8 @@ TEST(SafeWriteTest, PlacesThatCannotBeWrittenSayWhy) {
         QString Reason;
     };
     const Case cases[] = {
-        {dir.filePath(QStringLiteral("gone/t.quorvane")), QStringLiteral("No such file or directory")},
+        {dir.filePath(QStringLiteral("gone/t.quorvane")),
+         QStringLiteral("No such file or directory")},
         {dir.filePath(QStringLiteral("plain/t.quorvane")), QStringLiteral("Not a directory")},
         {dir.filePath(QStringLiteral("folder")), QStringLiteral("it is a folder, not a file")},
     };
@@ -170,11 +173,15 @@ TEST(SafeWriteTest, ACheckOnDiskSeesWhatSomeoneElseDid) {
     };
     const Case cases[] = {
         {"only its time changed", touch, DiskChange::None},
-        {"another program rewrote it in place", [&] { WriteAll(path, "1\r\n+\r\n9"); touch(); },
+        {"another program rewrote it in place",
+         [&] {
+             WriteAll(path, "1\r\n+\r\n9");
+             touch();
+         },
          DiskChange::Changed},
         {"it grew", [&] { WriteAll(path, "1\r\n+\r\n2\r\n*"); }, DiskChange::Changed},
-        {"another instance saved the same text", [&] { ASSERT_EQ(WriteFileAtomically(path, mine), QString()); },
-         DiskChange::None},
+        {"another instance saved the same text",
+         [&] { ASSERT_EQ(WriteFileAtomically(path, mine), QString()); }, DiskChange::None},
         {"it was deleted", [&] { QFile::remove(path); }, DiskChange::Gone},
     };
     for (const Case& c : cases) {

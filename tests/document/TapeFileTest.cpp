@@ -1,5 +1,5 @@
-#include "document/FileName.h"
 #include "document/TapeFile.h"
+#include "document/FileName.h"
 #include "support/DiskFaults.h"
 
 #include <QTemporaryDir>
@@ -19,7 +19,7 @@ using quorvane::testing::WriteAll;
 // A listening Unix socket at `path`, as a program's would be; closed with the object.
 struct Socket {
     explicit Socket(const QByteArray& path) : Fd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
         Bound = Fd >= 0 && ::bind(Fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
@@ -56,7 +56,8 @@ TEST(TapeFileTest, WhatIsNoRegularFileIsNamedForWhatItIs) {
 TEST(TapeFileTest, AByteOrderMarkIsReadAndIgnored) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bom.quorvane"));
-    WriteAll(path, "\xEF\xBB\xBF" "12\r\n+\r\n3");
+    WriteAll(path, "\xEF\xBB\xBF"
+                   "12\r\n+\r\n3");
     const TapeFileContent read = ReadTapeFile(path);
     ASSERT_EQ(read.Reason, QString());
     ASSERT_EQ(read.Content.Entries.size(), 3u);
@@ -64,7 +65,8 @@ TEST(TapeFileTest, AByteOrderMarkIsReadAndIgnored) {
     // The stamp is of the file as it is on disk, mark and all.
     ASSERT_TRUE(read.Stamp);
     EXPECT_EQ(read.Stamp->Size, 11);
-    EXPECT_EQ(read.Stamp->Hash, ContentHash("\xEF\xBB\xBF" "12\r\n+\r\n3"));
+    EXPECT_EQ(read.Stamp->Hash, ContentHash("\xEF\xBB\xBF"
+                                            "12\r\n+\r\n3"));
 }
 
 TEST(TapeFileTest, ANameThatIsNoUtf8Opens) {

@@ -1,6 +1,6 @@
 #include "presentation/TapeRender.h"
-#include "presentation/TapeText.h"
 #include "presentation/TapeReader.h"
+#include "presentation/TapeText.h"
 #include "support/KeyScript.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 #include "support/ModalWatch.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
-#include "ui/dialogs/CorrectDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/StatusLabel.h"
 #include "ui/TapeBox.h"
+#include "ui/dialogs/CorrectDialog.h"
 
 #include <QAccessible>
 #include <QAction>

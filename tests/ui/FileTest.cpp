@@ -1,10 +1,10 @@
+#include "document/TapeFile.h"
 #include "presentation/TapeReader.h"
 #include "support/ModalWatch.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/MainWindow.h"
 #include "ui/TapeBox.h"
-#include "document/TapeFile.h"
 #include "ui/TapePrint.h"
 
 #include <QAbstractButton>
@@ -269,8 +269,7 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWholeAndTheTapeAsItWas) {
     const QString path = dir.filePath(QStringLiteral("kept.quorvane"));
     // Each case's writer stands in for the plain write; none is the plain write itself.
     document::TapeWriter writer;
-    MainWindow w({}, nullptr,
-                 WithJournal([&writer](QIODevice& device, const QByteArray& bytes) {
+    MainWindow w({}, nullptr, WithJournal([&writer](QIODevice& device, const QByteArray& bytes) {
                      return writer ? writer(device, bytes)
                                    : device.write(bytes) == static_cast<qint64>(bytes.size());
                  }));

@@ -4,10 +4,10 @@
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/FlatKey.h"
-#include "ui/dialogs/MarginDialog.h"
 #include "ui/StatusLabel.h"
 #include "ui/TapeBox.h"
 #include "ui/Twips.h"
+#include "ui/dialogs/MarginDialog.h"
 
 #include <QAccessible>
 #include <QApplication>

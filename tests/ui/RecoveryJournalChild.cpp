@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     if (argc < 2)
         return 2;
     quorvane::document::RecoveryJournal journal(QString::fromLocal8Bit(argv[1]), {},
-                                          std::chrono::milliseconds(0));
+                                                std::chrono::milliseconds(0));
     QObject::connect(&journal, &quorvane::document::RecoveryJournal::Written, &app, [&journal] {
         std::printf("written %s\n", qPrintable(journal.JournalPath()));
         std::fflush(stdout);
@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
                          std::printf("failed %s\n", qPrintable(sentence));
                          std::fflush(stdout);
                      });
-    quorvane::testing::KeepTape(journal, "12\r\n+\r\n30", QStringLiteral("/home/est/child.quorvane"), true);
+    quorvane::testing::KeepTape(journal, "12\r\n+\r\n30",
+                                QStringLiteral("/home/est/child.quorvane"), true);
     return app.exec();
 }

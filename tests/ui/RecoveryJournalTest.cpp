@@ -1,10 +1,10 @@
 #include "document/RecoveryJournal.h"
-#include "support/Journals.h"
-#include "ui/dialogs/MessageBox.h"
 #include "presentation/TapeReader.h"
 #include "presentation/TapeRender.h"
+#include "support/Journals.h"
 #include "support/ModalWatch.h"
 #include "support/WidgetTest.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,7 +31,6 @@ namespace quorvane::ui {
 namespace {
 
 using document::DefaultRecoveryFolder;
-using quorvane::testing::KeepTape;
 using document::JournalBytes;
 using document::JournalTape;
 using document::Orphan;
@@ -40,6 +39,7 @@ using document::RecoverAnswer;
 using document::RecoveryJournal;
 using document::RecoveryQuestionText;
 using document::SetAsideText;
+using quorvane::testing::KeepTape;
 
 using RecoveryJournalTest = quorvane::testing::WidgetTest;
 using quorvane::testing::ClickButton;
@@ -499,8 +499,8 @@ TEST_F(RecoveryJournalTest, TheFolderIsMadeWithMode0700) {
 // kept there and nothing found there is offered; the status line names the folder once.
 TEST_F(RecoveryJournalTest, AFolderOthersCouldWriteInIsNeverUsed) {
     QTemporaryDir dir;
-    const QByteArray journal = JournalBytes({Tape, QStringLiteral("/home/est/f.quorvane"),
-                                             QDateTime::currentDateTimeUtc()});
+    const QByteArray journal = JournalBytes(
+        {Tape, QStringLiteral("/home/est/f.quorvane"), QDateTime::currentDateTimeUtc()});
     struct Case {
         const char* What;
         int Mode;
@@ -549,8 +549,8 @@ TEST_F(RecoveryJournalTest, JournalsAreMadePrivateAndOnlyPrivateOnesAreOffered) 
         EXPECT_EQ(ModeOf(mine.JournalPath()), 0600);
     }
     ASSERT_EQ(RecoveryJournal::FindOrphans(dir.path()).size(), 1u);
-    const QByteArray bytes =
-        JournalBytes({Tape, QStringLiteral("/home/est/f.quorvane"), QDateTime::currentDateTimeUtc()});
+    const QByteArray bytes = JournalBytes(
+        {Tape, QStringLiteral("/home/est/f.quorvane"), QDateTime::currentDateTimeUtc()});
     const QString writable = Journal(dir.path(), QStringLiteral("writable"), bytes);
     ASSERT_EQ(::chmod(QFile::encodeName(writable).constData(), 0666), 0);
     if (::geteuid() == 0) {

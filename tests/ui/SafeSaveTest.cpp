@@ -1,15 +1,15 @@
 // Nothing lost without a word: saves the disk refuses, files someone else changed, recovered
 // work and a journal that cannot be kept, each through the real window.
+#include "document/RecoveryJournal.h"
 #include "document/TapeFile.h"
 #include "presentation/TapeRender.h"
 #include "support/DiskFaults.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
-#include "ui/breakdown/BreakdownWindow.h"
 #include "ui/MainWindow.h"
-#include "document/RecoveryJournal.h"
 #include "ui/StatusLabel.h"
 #include "ui/TapeBox.h"
+#include "ui/breakdown/BreakdownWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,8 +59,9 @@ QStringList Journals() {
 
 QByteArray JournalOnDisk() {
     const QStringList journals = Journals();
-    return journals.size() == 1 ? ReadAll(QDir(DefaultRecoveryFolder()).filePath(journals[0]))
-                                : QByteArray("<" + QByteArray::number(journals.size()) + " journals>");
+    return journals.size() == 1
+               ? ReadAll(QDir(DefaultRecoveryFolder()).filePath(journals[0]))
+               : QByteArray("<" + QByteArray::number(journals.size()) + " journals>");
 }
 
 // A window whose questions the test answers, with what it was told.
@@ -186,8 +187,8 @@ TEST_F(SafeSaveTest, AFileChangedOnDiskIsNeverOverwrittenWithoutAsking) {
         EXPECT_EQ(rig.Asked, QStringList{QStringLiteral("\"%1\" has changed on disk since it was "
                                                         "opened. Overwrite it?")
                                              .arg(QDir::toNativeSeparators(path))});
-        EXPECT_EQ(ReadAll(path), c.Expected.isEmpty() ? QByteArray::fromStdString(Shown(rig.W))
-                                                      : c.Expected);
+        EXPECT_EQ(ReadAll(path),
+                  c.Expected.isEmpty() ? QByteArray::fromStdString(Shown(rig.W)) : c.Expected);
         EXPECT_EQ(rig.W.isWindowModified(), c.Modified);
         if (c.Answer == OverwriteAnswer::SaveAs) {
             EXPECT_EQ(ReadAll(other), QByteArray::fromStdString(Shown(rig.W)));
@@ -258,7 +259,7 @@ TEST_F(SafeSaveTest, ComingBackToTheFrontSaysOnceThatTheFileChangedOrWent) {
     const QString afterKey = Status(rig.W);
     comeBack();
     EXPECT_EQ(Status(rig.W), afterKey); // said once
-    EXPECT_EQ(Shown(rig.W), "5\r\n+"); // not read again
+    EXPECT_EQ(Shown(rig.W), "5\r\n+");  // not read again
 
     QFile::remove(path);
     comeBack();
@@ -298,7 +299,8 @@ TEST_F(SafeSaveTest, ARecoveredTapeIsAskedAboutBeforeAnythingReplacesIt) {
         EXPECT_EQ(rig.W.windowTitle(), QStringLiteral("Recovered[*] \u2013 Quorvane"));
         EXPECT_TRUE(rig.W.isWindowModified());
         road.Go(rig.W);
-        EXPECT_EQ(rig.Asked, QStringList{QStringLiteral("Do you want to save the recovered tape?")});
+        EXPECT_EQ(rig.Asked,
+                  QStringList{QStringLiteral("Do you want to save the recovered tape?")});
         EXPECT_TRUE(rig.W.isVisible());
         EXPECT_EQ(Shown(rig.W), tape);
         EXPECT_TRUE(rig.W.Doc().FilePath().isEmpty());
@@ -344,10 +346,12 @@ TEST_F(SafeSaveTest, AJournalTheDiskRefusesIsToldAndMarkedUntilOneGoesThrough) {
         FileSizeLimit full(kept.size());
         ASSERT_TRUE(full.Ok());
         Type(rig.W, QStringLiteral("5"));
-        QUORVANE_ASSERT_EVENTUALLY(rig.W.windowTitle().endsWith(QStringLiteral("(no recovery journal)")),
-                                   SlowMs);
-        EXPECT_TRUE(Status(rig.W).startsWith(QStringLiteral("No recovery journal can be kept in ")));
-        EXPECT_TRUE(Status(rig.W).endsWith(QStringLiteral(": File too large."))) << Status(rig.W).toStdString();
+        QUORVANE_ASSERT_EVENTUALLY(
+            rig.W.windowTitle().endsWith(QStringLiteral("(no recovery journal)")), SlowMs);
+        EXPECT_TRUE(
+            Status(rig.W).startsWith(QStringLiteral("No recovery journal can be kept in ")));
+        EXPECT_TRUE(Status(rig.W).endsWith(QStringLiteral(": File too large.")))
+            << Status(rig.W).toStdString();
         Type(rig.W, QStringLiteral("6"));
         QTest::qWait(1300);
         EXPECT_EQ(JournalOnDisk(), kept);

@@ -1,7 +1,7 @@
 #include "ui/breakdown/BreakdownChart.h"
 
-#include "ui/Contrast.h"
 #include "document/QtText.h"
+#include "ui/Contrast.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -72,8 +72,7 @@ int LayOutAxis(ChartLayout& layout, const SolutionMarks& marks, const QFontMetri
         const QString name = QString::fromLatin1(MarkNames[i]);
         const QString value = ToQt(marks.Texts[i]);
         const auto nameBox = CentredBox(x, Advance(metrics, name), namesTop, line, layout.Width);
-        const auto valueBox =
-            CentredBox(x, Advance(metrics, value), valuesTop, line, layout.Width);
+        const auto valueBox = CentredBox(x, Advance(metrics, value), valuesTop, line, layout.Width);
         if (!nameBox || !valueBox || Collides(*nameBox, names) || Collides(*valueBox, values))
             continue;
         names.push_back(*nameBox);
@@ -188,10 +187,9 @@ ChartLayout LayOutChart(const ChartContent& content, const QFontMetrics& metrics
     if (content.MoreItems > 0) {
         const QString whole = QStringLiteral("%1 more items in the table.")
                                   .arg(static_cast<qulonglong>(content.MoreItems));
-        const QString shown =
-            Advance(metrics, whole) > layout.LineWidth
-                ? metrics.elidedText(whole, Qt::ElideRight, layout.LineWidth - 1)
-                : whole;
+        const QString shown = Advance(metrics, whole) > layout.LineWidth
+                                  ? metrics.elidedText(whole, Qt::ElideRight, layout.LineWidth - 1)
+                                  : whole;
         y += 4;
         layout.Texts.push_back({ChartText::Kind::Note, 0,
                                 QRect(Margin, y, Advance(metrics, shown), line), shown, whole});

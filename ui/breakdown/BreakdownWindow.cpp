@@ -2,14 +2,15 @@
 
 #include "document/SafeWrite.h"
 
+#include "document/QtText.h"
 #include "engine/NumberText.h"
 #include "ui/dialogs/MessageBox.h"
-#include "document/QtText.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
-#include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -534,8 +534,8 @@ bool BreakdownWindow::SaveChartOrSay(const QString& path) {
     const QString reason = WriteChart(path);
     if (reason.isEmpty())
         return true;
-    ShowMessageBox(this,
-                   QStringLiteral("Quorvane cannot save the chart %1: %2.").arg(Quoted(path), reason));
+    ShowMessageBox(
+        this, QStringLiteral("Quorvane cannot save the chart %1: %2.").arg(Quoted(path), reason));
     return false;
 }
 

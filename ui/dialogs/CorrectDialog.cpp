@@ -3,8 +3,8 @@
 #include "engine/Margin.h"
 #include "presentation/NumberFormat.h"
 #include "presentation/TapeReader.h"
-#include "ui/dialogs/MarginDialog.h"
 #include "ui/TapeBox.h"
+#include "ui/dialogs/MarginDialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

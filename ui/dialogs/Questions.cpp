@@ -1,9 +1,9 @@
 #include "ui/dialogs/Questions.h"
 
+#include "document/TapeFile.h"
 #include "ui/dialogs/CorrectDialog.h"
 #include "ui/dialogs/MarginDialog.h"
 #include "ui/dialogs/MessageBox.h"
-#include "document/TapeFile.h"
 
 #include <QFileDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Pasted.h"
 #include "document/TapeFile.h"
+#include "engine/Pasted.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -54,9 +54,9 @@ struct Orphan {
 Orphan ReadJournal(const QString& path);
 
 // The journal of one running instance. It is written within a second after the first change
-// since the last write, atomically and off the interface thread, while the tape needs one; it is deleted when the
-// tape no longer does, and by Clear. The journal survives this object: only Clear (or a
-// change that needs no journal) removes it, so a window that closes normally must call Clear.
+// since the last write, atomically and off the interface thread, while the tape needs one; it is
+// deleted when the tape no longer does, and by Clear. The journal survives this object: only Clear
+// (or a change that needs no journal) removes it, so a window that closes normally must call Clear.
 // Destroyed with a change not yet written, it writes that change before it goes.
 class RecoveryJournal : public QObject {
     Q_OBJECT

@@ -4,8 +4,8 @@
 #include "engine/CalcState.h"
 #include "presentation/BreakdownText.h"
 #include "presentation/TapeRender.h"
-#include "ui/breakdown/BreakdownModel.h"
 #include "ui/breakdown/BreakdownChart.h"
+#include "ui/breakdown/BreakdownModel.h"
 #include "ui/breakdown/BreakdownSettler.h"
 
 #include <QElapsedTimer>
