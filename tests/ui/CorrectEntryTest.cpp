@@ -440,9 +440,12 @@ TEST_F(CorrectEntryTest, TheRealDialogNamesItsLineOpensBesideItAndKeepsWhatWasTy
     QTest::mouseDClick(tape->viewport(), Qt::LeftButton, {}, LinePoint(w, 2));
     EXPECT_EQ(watch.Handled(), 1);
     EXPECT_EQ(heading, "Correct line 3: Between 1 and 3");
-    EXPECT_FALSE(dialogRect.intersects(lineRect))
-        << "dialog at " << dialogRect.x() << "," << dialogRect.y() << " covers the line at "
-        << lineRect.x() << "," << lineRect.y();
+    // Where a window opens is the compositor's on Wayland, not the program's.
+    if (!quorvane::testing::CompositorPlacesAndFocusesWindows()) {
+        EXPECT_FALSE(dialogRect.intersects(lineRect))
+            << "dialog at " << dialogRect.x() << "," << dialogRect.y() << " covers the line at "
+            << lineRect.x() << "," << lineRect.y();
+    }
     EXPECT_EQ(empty, "Type a number, such as 1,200 or -3.5.");
     EXPECT_TRUE(zero.contains(QStringLiteral("A number cannot be divided by zero.")))
         << zero.toStdString();
