@@ -113,6 +113,20 @@ Document::FileState Document::WorkOutFileState() const {
 
 void Document::Show(const CalcState& state, const ShowParts& parts) {
     if (parts.Tape) {
+        // What the update replaces, for the views to tell of: the text before this action from
+        // its first change on. A second update in the action that reaches further back adds the
+        // text between, which the first left as it was.
+        const std::string& old = Text();
+        const std::size_t from =
+            std::min(shownOnce_ ? text_.StartOfEntry(parts.TapeFrom) : 0, old.size());
+        const bool first = !pending_ || !pending_->Tape;
+        if (first) {
+            pendingFrom_ = from;
+            pendingRemoved_.assign(old, from);
+        } else if (from < pendingFrom_) {
+            pendingRemoved_.insert(0, old, from, pendingFrom_ - from);
+            pendingFrom_ = from;
+        }
         text_.Update(state.Entries, shownOnce_ ? parts.TapeFrom : 0, parts.TapeOnly);
         shownOnce_ = true;
     }
@@ -143,11 +157,13 @@ void Document::Notify() {
     told_ = now;
     if (pending_) {
         change.Parts = *pending_;
-        change.TextFrom = change.Parts.Tape ? text_.StartOfEntry(change.Parts.TapeFrom) : 0;
+        change.TextFrom = change.Parts.Tape ? pendingFrom_ : 0;
+        change.Removed = std::move(pendingRemoved_);
         change.CurrentFrom = text_.StartOfEntry(State().Entries.size() - 1);
         change.StatusText = std::move(pendingStatus_);
     }
     pendingStatus_.clear();
+    pendingRemoved_.clear();
     pending_.reset();
     if (!change.Parts.Tape && !change.Parts.Status && !change.Parts.Memory && !change.FileState)
         return;

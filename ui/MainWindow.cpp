@@ -202,7 +202,8 @@ void MainWindow::BuildBoxes(QWidget* client) {
     txtDisplay_->setAccessibleName(QStringLiteral("Tape"));
     txtDisplay_->setAccessibleDescription(
         QStringLiteral("The whole calculation, one entry a line"));
-    txtDisplay_->ShowText("0\r\n", 0);
+    // The box reads the document's text itself, from the changed line on; it keeps no copy.
+    txtDisplay_->SetSource([doc = document_.get()]() -> const std::string& { return doc->Text(); });
     txtDisplay_->setAcceptDrops(false);
     txtDisplay_->viewport()->setAcceptDrops(false);
 
@@ -575,10 +576,11 @@ void MainWindow::ShowDocument(const document::DocumentChange& change) {
         // A correction keeps the user's place on the line corrected; anything else goes on at
         // the end of the tape.
         if (parts.Corrected) {
-            txtDisplay_->ShowText(text, document_->StartOfEntry(*parts.Corrected));
+            txtDisplay_->ShowChange(change.TextFrom, change.Removed,
+                                    document_->StartOfEntry(*parts.Corrected));
             txtDisplay_->SetPointed(true);
         } else {
-            txtDisplay_->ShowText(text, text.size());
+            txtDisplay_->ShowChange(change.TextFrom, change.Removed, text.size());
             txtDisplay_->SetPointed(false);
         }
         SpeakCurrentEntry(change);

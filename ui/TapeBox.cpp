@@ -104,42 +104,69 @@ TapeBox::TapeBox(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     option_.setAlignment(Qt::AlignRight);
     option_.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    index_.Update(shown_, 0, [](std::string_view) { return 1; });
+    index_.Update(own_, 0, [](std::string_view) { return 1; });
     Relayout();
 }
 
 TapeBox::~TapeBox() = default;
 
 QString TapeBox::LineText(int line) const {
-    return FromUtf8(index_.Text(shown_, static_cast<std::size_t>(line)));
+    return FromUtf8(index_.Text(ShownText(), static_cast<std::size_t>(line)));
+}
+
+void TapeBox::SetSource(TextSource source) {
+    source_ = std::move(source);
+    own_.clear();
+    index_.Update(ShownText(), 0, [this](std::string_view line) { return CountRows(line); });
+    UpdateScrollBar();
+    viewport()->update();
+    PlaceCaretAtByte(ShownText().size());
 }
 
 void TapeBox::ShowText(const std::string& text, std::size_t caret) {
-    const std::size_t common = CommonPrefix(shown_, text);
-    if (common != shown_.size() || common != text.size()) {
-        // Everything from the line that holds the first difference is indexed anew.
-        const std::size_t from = index_.LineOfByte(common);
-        const std::size_t byte = index_.ByteStart(from);
-        const bool tell = QAccessible::isActive();
-        // Told as assistive technology reads the text: each line break one "\n".
-        const int at = static_cast<int>(index_.Utf16Start(from) - from);
-        const auto spoken = [](std::string_view text) {
-            return FromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        };
-        const QString removed = tell ? spoken(std::string_view(shown_).substr(byte)) : QString();
-        shown_.replace(byte, std::string::npos, text, byte, std::string::npos);
-        index_.Update(shown_, from, [this](std::string_view line) { return CountRows(line); });
-        if (tell) {
-            QAccessibleTextUpdateEvent event(this, at, removed,
-                                             spoken(std::string_view(shown_).substr(byte)));
+    const std::size_t common = CommonPrefix(own_, text);
+    if (common == own_.size() && common == text.size()) {
+        PlaceCaretAtByte(caret);
+        return;
+    }
+    const std::string removed = own_.substr(common);
+    own_.replace(common, std::string::npos, text, common, std::string::npos);
+    ShowChange(common, removed, caret);
+}
+
+void TapeBox::ShowChange(std::size_t from, std::string_view removed, std::size_t caret) {
+    const std::string& text = ShownText();
+    from = std::min(from, text.size());
+    // Everything from the line that holds the first change is indexed anew; the lines before
+    // it are as they were.
+    const std::size_t line = index_.LineOfByte(from);
+    const std::size_t byte = std::min(index_.ByteStart(line), from);
+    const bool tell = QAccessible::isActive();
+    // Told as assistive technology reads the text: each line break one "\n".
+    const int at = static_cast<int>(index_.Utf16Start(line) - line);
+    const auto spoken = [](std::string_view part) {
+        return FromUtf8(part).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
+    const std::string_view unchanged = std::string_view(text).substr(byte, from - byte);
+    const QString before = tell ? spoken(std::string(unchanged) + std::string(removed)) : QString();
+    index_.Update(text, line, [this](std::string_view l) { return CountRows(l); });
+    if (tell) {
+        const QString after = spoken(std::string_view(text).substr(byte));
+        if (after != before) {
+            QAccessibleTextUpdateEvent event(this, at, before, after);
             QAccessible::updateAccessibility(&event);
         }
-        UpdateScrollBar();
-        viewport()->update();
     }
-    caret = std::min(caret, shown_.size());
+    UpdateScrollBar();
+    viewport()->update();
+    PlaceCaretAtByte(caret);
+}
+
+void TapeBox::PlaceCaretAtByte(std::size_t caret) {
+    const std::string& text = ShownText();
+    caret = std::min(caret, text.size());
     const std::size_t line = index_.LineOfByte(caret);
-    const std::string_view lineText = index_.Text(shown_, line);
+    const std::string_view lineText = index_.Text(text, line);
     const std::size_t inLine = std::min(caret - index_.ByteStart(line), lineText.size());
     PlaceCaret(line, static_cast<std::size_t>(FromUtf8(lineText.substr(0, inLine)).size()));
 }
@@ -165,7 +192,7 @@ int TapeBox::LineStartOffset(int line) const {
 
 int TapeBox::LineEndOffset(int line) const {
     const auto l = static_cast<std::size_t>(line);
-    return static_cast<int>(index_.Utf16Start(l) + index_.Utf16Length(shown_, l));
+    return static_cast<int>(index_.Utf16Start(l) + index_.Utf16Length(ShownText(), l));
 }
 
 std::size_t TapeBox::ByteOfOffset(std::size_t offset) const {
@@ -173,11 +200,12 @@ std::size_t TapeBox::ByteOfOffset(std::size_t offset) const {
     const std::size_t line = index_.LineOfUtf16(offset);
     std::size_t byte = index_.ByteStart(line);
     std::size_t units = index_.Utf16Start(line);
-    while (units < offset && byte < shown_.size()) {
-        const auto lead = static_cast<unsigned char>(shown_[byte]);
+    const std::string& text = ShownText();
+    while (units < offset && byte < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[byte]);
         const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         units += lead >= 0xF0 ? 2 : 1;
-        byte = std::min(byte + length, shown_.size());
+        byte = std::min(byte + length, text.size());
     }
     return byte;
 }
@@ -185,7 +213,7 @@ std::size_t TapeBox::ByteOfOffset(std::size_t offset) const {
 QString TapeBox::TextRange(int start, int end) const {
     const std::size_t from = ByteOfOffset(static_cast<std::size_t>(std::max(start, 0)));
     const std::size_t to = ByteOfOffset(static_cast<std::size_t>(std::max(end, 0)));
-    return to > from ? FromUtf8(std::string_view(shown_).substr(from, to - from)) : QString();
+    return to > from ? FromUtf8(std::string_view(ShownText()).substr(from, to - from)) : QString();
 }
 
 int TapeBox::AccessibleOffset(int offset) const {
@@ -327,7 +355,7 @@ void TapeBox::Relayout() {
     // out to be sure.
     slack_ = 2 * widest + 1;
     if (changed)
-        index_.Rewrap(shown_, [this](std::string_view line) { return CountRows(line); });
+        index_.Rewrap(ShownText(), [this](std::string_view line) { return CountRows(line); });
     UpdateScrollBar();
     if (changed)
         EnsureCaretVisible();
@@ -362,7 +390,7 @@ void TapeBox::EnsureCaretVisible() {
 
 void TapeBox::PlaceCaret(std::size_t line, std::size_t column, bool keepGoal) {
     line = std::min(line, index_.Lines() - 1);
-    column = std::min(column, index_.Utf16Length(shown_, line));
+    column = std::min(column, index_.Utf16Length(ShownText(), line));
     const bool moved = line != caretLine_ || column != caretColumn_;
     caretLine_ = line;
     caretColumn_ = column;
@@ -452,7 +480,7 @@ void TapeBox::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_End:
         PlaceCaret(control ? last : caretLine_,
-                   index_.Utf16Length(shown_, control ? last : caretLine_));
+                   index_.Utf16Length(ShownText(), control ? last : caretLine_));
         break;
     case Qt::Key_Left:
         SetCaretOffset(CaretOffset() - (caretColumn_ == 0 && caretLine_ > 0
@@ -460,7 +488,7 @@ void TapeBox::keyPressEvent(QKeyEvent* event) {
                                             : 1));
         break;
     case Qt::Key_Right:
-        SetCaretOffset(caretColumn_ == index_.Utf16Length(shown_, caretLine_) && caretLine_ < last
+        SetCaretOffset(caretColumn_ == index_.Utf16Length(ShownText(), caretLine_) && caretLine_ < last
                            ? LineStartOffset(CaretLine() + 1)
                            : CaretOffset() + 1);
         break;

@@ -26,6 +26,9 @@ struct DocumentChange {
     ShowParts Parts;
     // The first byte of Text() that may differ from the text told before (with Parts.Tape).
     std::size_t TextFrom = 0;
+    // What stood in the text from TextFrom on before the action (with Parts.Tape), for views
+    // that tell of the change; as long as what changed, a key's entry or a replaced tape.
+    std::string Removed;
     // Where the current (last) entry's text starts in Text().
     std::size_t CurrentFrom = 0;
     // The status line as the state stood when it was shown (with Parts.Status): a fresh
@@ -188,6 +191,9 @@ private:
     int depth_ = 0;
     std::optional<ShowParts> pending_;
     std::string pendingStatus_;
+    // The text the action replaced, from byte pendingFrom_ on.
+    std::size_t pendingFrom_ = 0;
+    std::string pendingRemoved_;
     bool fileStateMayChange_ = false;
     FileState told_;
     CalcEngine calculator_; // it shows itself through the members above

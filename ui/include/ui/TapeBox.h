@@ -6,6 +6,7 @@
 #include <QTextOption>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,10 +29,18 @@ public:
     explicit TapeBox(QWidget* parent = nullptr);
     ~TapeBox() override;
 
-    // Shows `text` and puts the caret at byte `caret` of it; past a line's end, at the line's
-    // end. The view then scrolls to the caret.
+    // Where the box reads its text, each time it needs it: in the window, the document's, so
+    // the box keeps no copy of its own. Read at once, from the start.
+    using TextSource = std::function<const std::string&()>;
+    void SetSource(TextSource source);
+    // The source's text changed from byte `from` on; `removed` is what stood there before,
+    // which assistive technology is told with the change. Nothing is compared: only the lines
+    // from the one that holds `from` are indexed anew. The caret goes to byte `caret`; past a
+    // line's end, to the line's end. The view then scrolls to the caret.
+    void ShowChange(std::size_t from, std::string_view removed, std::size_t caret);
+    // A box without a source keeps the text it is given, and finds where it changed itself.
     void ShowText(const std::string& text, std::size_t caret);
-    const std::string& ShownText() const { return shown_; }
+    const std::string& ShownText() const { return source_ ? source_() : own_; }
     bool isReadOnly() const { return true; }
 
     int LineCount() const { return static_cast<int>(index_.Lines()); }
@@ -117,8 +126,10 @@ private:
     void MoveRows(int rows);
     int TopOfLine(int line) const; // in content pixels
     std::size_t ByteOfOffset(std::size_t offset) const;
+    void PlaceCaretAtByte(std::size_t caret);
 
-    std::string shown_;
+    TextSource source_;
+    std::string own_; // the text of a box without a source
     TapeLineIndex index_;
     std::size_t caretLine_ = 0;
     std::size_t caretColumn_ = 0;
