@@ -52,12 +52,6 @@ private:
     int error_ = 0;
 };
 
-QString KindOf(mode_t mode) {
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder, not a file");
-    return QStringLiteral("it is not a regular file");
-}
-
 // The file a path names, a symbolic link followed; the path itself when it names none yet.
 QByteArray TargetOf(const QByteArray& path) {
     struct stat link {};
@@ -150,7 +144,7 @@ QString WriteFileAtomically(const QString& path, const QByteArray& bytes,
     struct stat old {};
     const bool exists = ::stat(target.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
-        return KindOf(old.st_mode);
+        return NotAFileReason(old.st_mode);
 
     // A new file gets 0666 less the umask from open() itself: the umask is the process's, and
     // asking for it would change it for every thread a moment.
@@ -207,6 +201,18 @@ FileStamp StampOf(const struct stat& status, const QByteArray& content) {
     stamp.Inode = status.st_ino;
     stamp.Hash = ContentHash(content);
     return stamp;
+}
+
+QString NotAFileReason(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a named pipe, not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a file");
+    return QStringLiteral("it is not a regular file");
 }
 
 QByteArray ContentHash(const QByteArray& content) {

@@ -14,19 +14,6 @@
 namespace quorvane::document {
 namespace {
 
-// What a path that is no regular file is, for the reason a file is refused.
-QString KindOf(mode_t mode) {
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder, not a file");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("it is a named pipe, not a file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a file");
-    return QStringLiteral("it is not a regular file");
-}
-
 // Opens `path` for reading if it is a regular file. Opening does not wait: a named pipe with no
 // writer, or a device, would hold the window up for good in a plain open. The file descriptor,
 // or -1 with the reason.
@@ -38,14 +25,14 @@ int OpenRegularFile(const QString& path, QString& reason, struct stat& status) {
         // A socket cannot be opened at all; say what it is rather than the system's riddle.
         struct stat what {};
         if (error != ENOENT && ::stat(name.constData(), &what) == 0 && !S_ISREG(what.st_mode))
-            reason = KindOf(what.st_mode);
+            reason = NotAFileReason(what.st_mode);
         else
             reason = error == ENOENT ? QStringLiteral("the file does not exist")
                                      : QString::fromLocal8Bit(std::strerror(error));
         return -1;
     }
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        reason = KindOf(status.st_mode);
+        reason = NotAFileReason(status.st_mode);
         ::close(fd);
         return -1;
     }

@@ -429,21 +429,34 @@ void TapeBox::SetPointed(bool pointed) {
     viewport()->update();
 }
 
-bool TapeBox::MoveByKey(const QKeyEvent& event) {
-    const bool control = event.modifiers() & Qt::ControlModifier;
+bool TapeBox::MoveRowsByKey(int key) {
     const int page = std::max(1, viewport()->height() / rowHeight_ - 1);
-    switch (event.key()) {
+    switch (key) {
     case Qt::Key_Up:
         MoveRows(-1);
-        break;
+        return true;
     case Qt::Key_Down:
         MoveRows(1);
-        break;
+        return true;
     case Qt::Key_PageUp:
         MoveRows(-page);
-        break;
+        return true;
     case Qt::Key_PageDown:
         MoveRows(page);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TapeBox::MoveByKey(const QKeyEvent& event) {
+    const bool control = event.modifiers() & Qt::ControlModifier;
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        MoveRowsByKey(event.key());
         break;
     case Qt::Key_Home:
     case Qt::Key_End:
@@ -459,22 +472,13 @@ bool TapeBox::MoveByKey(const QKeyEvent& event) {
 }
 
 void TapeBox::keyPressEvent(QKeyEvent* event) {
+    if (MoveRowsByKey(event->key())) {
+        event->accept();
+        return;
+    }
     const bool control = event->modifiers() & Qt::ControlModifier;
     const std::size_t last = index_.Lines() - 1;
-    const int page = std::max(1, viewport()->height() / rowHeight_ - 1);
     switch (event->key()) {
-    case Qt::Key_Up:
-        MoveRows(-1);
-        break;
-    case Qt::Key_Down:
-        MoveRows(1);
-        break;
-    case Qt::Key_PageUp:
-        MoveRows(-page);
-        break;
-    case Qt::Key_PageDown:
-        MoveRows(page);
-        break;
     case Qt::Key_Home:
         PlaceCaret(control ? 0 : caretLine_, 0);
         break;
@@ -488,7 +492,8 @@ void TapeBox::keyPressEvent(QKeyEvent* event) {
                                             : 1));
         break;
     case Qt::Key_Right:
-        SetCaretOffset(caretColumn_ == index_.Utf16Length(ShownText(), caretLine_) && caretLine_ < last
+        SetCaretOffset(caretColumn_ == index_.Utf16Length(ShownText(), caretLine_) &&
+                               caretLine_ < last
                            ? LineStartOffset(CaretLine() + 1)
                            : CaretOffset() + 1);
         break;

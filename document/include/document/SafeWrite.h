@@ -59,6 +59,10 @@ enum class DiskChange { None, Changed, Gone };
 // identity differs is read: one of the same size has changed only when its content differs.
 DiskChange CheckOnDisk(const FileStamp& known, const QString& path);
 
+// Why a path that is no regular file cannot be read or written as one ("it is a named pipe,
+// not a file").
+QString NotAFileReason(mode_t mode);
+
 // A file's content hash as stamps keep it.
 QByteArray ContentHash(const QByteArray& content);
 

@@ -124,6 +124,8 @@ private:
     void PlaceCaret(std::size_t line, std::size_t column, bool keepGoal = false);
     // Moves the caret by `rows` wrapped rows, keeping its horizontal place.
     void MoveRows(int rows);
+    // Up, Down, Page Up and Page Down; false for any other key.
+    bool MoveRowsByKey(int key);
     int TopOfLine(int line) const; // in content pixels
     std::size_t ByteOfOffset(std::size_t offset) const;
     void PlaceCaretAtByte(std::size_t caret);
