@@ -3,6 +3,7 @@
 #include "document/QtText.h"
 #include "document/RecoveryJournal.h"
 #include "document/TapeFile.h"
+#include "engine/EntryName.h"
 #include "presentation/Messages.h"
 #include "presentation/StatusText.h"
 #include "presentation/TapeReader.h"
@@ -214,24 +215,69 @@ bool Document::CorrectAt(std::size_t index) {
     CorrectionAsk ask;
     ask.Entry = state.Entries[index];
     ask.Sign = !CalcState::IsNumberSlot(static_cast<int>(index));
-    const std::size_t start = text_.StartOfEntry(index);
-    const std::string& text = text_.Text();
-    ask.Line = static_cast<std::size_t>(
-        std::count(text.begin(), text.begin() + static_cast<long>(start), '\n'));
-    const std::size_t end = text.find('\r', start);
-    ask.LineText = QString::fromUtf8(
-        text.data() + start,
-        static_cast<qsizetype>((end == std::string::npos ? text.size() : end) - start));
-    ask.Apply = [this, index](const CalcEntry& corrected) -> std::optional<QString> {
+    ask.Line = LineOfEntry(index);
+    ask.LineText = EntryLineText(index);
+    ask.Nameable = IsNameable(state, index);
+    ask.Apply = [this, index, nameable = ask.Nameable](
+                    const CalcEntry& corrected) -> std::optional<QString> {
+        if (nameable && !CleanName(corrected.Name))
+            return QString::fromUtf8(messages::NameHint);
         std::optional<QString> refused;
         heldMessage_ = &refused;
-        const bool done = calculator_.Correct(index, corrected);
+        const bool done =
+            nameable ? calculator_.Correct(index, corrected, corrected.Name)
+                     : calculator_.Correct(index, corrected);
         heldMessage_ = nullptr;
         if (done)
             return std::nullopt;
         return refused ? *refused : QStringLiteral("Type a number, such as 1,200 or -3.5.");
     };
     return questions_.AskCorrection(ask);
+}
+
+std::size_t Document::LineOfEntry(std::size_t index) const {
+    const std::string& text = text_.Text();
+    const std::size_t start = text_.StartOfEntry(index);
+    return static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + static_cast<long>(start), '\n'));
+}
+
+QString Document::EntryLineText(std::size_t index) const {
+    // The entry's first line as the tape shows it, without the name after its tab.
+    const std::string& text = text_.Text();
+    const std::size_t start = text_.StartOfEntry(index);
+    const std::size_t end = std::min(text.find('\r', start), text.find('\t', start));
+    return QString::fromUtf8(
+        text.data() + start,
+        static_cast<qsizetype>((end == std::string::npos ? text.size() : end) - start));
+}
+
+std::optional<std::size_t> Document::NameableEntry(std::size_t index) const {
+    const CalcState& state = calculator_.State();
+    if (IsNameable(state, index))
+        return index;
+    // A solution goes by the name of its "=".
+    if (index > 0 && index < state.Entries.size() && state.Entries[index - 1].Sign == '=' &&
+        IsNameable(state, index - 1))
+        return index - 1;
+    return std::nullopt;
+}
+
+bool Document::NameAt(std::size_t index) {
+    Action action(*this);
+    const std::optional<std::size_t> entry = NameableEntry(index);
+    if (!entry)
+        return false;
+    NameAsk ask;
+    ask.Name = calculator_.State().Entries[*entry].Name;
+    ask.Line = LineOfEntry(*entry);
+    ask.LineText = EntryLineText(*entry);
+    ask.Apply = [this, at = *entry](const std::string& name) -> std::optional<QString> {
+        if (!CleanName(name) || !calculator_.Rename(at, name))
+            return QString::fromUtf8(messages::NameHint);
+        return std::nullopt;
+    };
+    return questions_.AskName(ask);
 }
 
 bool Document::Rename(std::size_t index, std::string_view name) {

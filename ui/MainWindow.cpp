@@ -151,11 +151,16 @@ QMenuBar* MainWindow::BuildMenus() {
     edit->addSeparator()->setObjectName(QStringLiteral("mnuEditSeparator"));
     AddItem(edit, this, "&Correct Entry\u2026", "mnuCorrectEntry", {QKeySequence(Qt::Key_F2)},
             [this] { CorrectEntry(); });
+    AddItem(edit, this, "&Name Entry\u2026", "mnuNameEntry", {QKeySequence(Qt::Key_F3)},
+            [this] { NameEntry(); });
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
     addAction(AddItem(view, this, "Range &Breakdown", "mnuBreakdown",
                       {QKeySequence(Qt::CTRL | Qt::Key_B)}, [this] { ShowBreakdown(); }));
+    QAction* numbers = AddItem(view, this, "&Line Numbers", "mnuLineNumbers", {},
+                               [this](bool on) { txtDisplay_->SetLineNumbers(on); });
+    numbers->setCheckable(true);
 
     // Copy and Paste stand on the menu bar itself; their keys are the usual ones.
     QAction* copy = bar->addAction(QStringLiteral("&Copy"));
@@ -204,6 +209,7 @@ void MainWindow::BuildBoxes(QWidget* client) {
         QStringLiteral("The whole calculation, one entry a line"));
     // The box reads the document's text itself, from the changed line on; it keeps no copy.
     txtDisplay_->SetSource([doc = document_.get()]() -> const std::string& { return doc->Text(); });
+    NumberTapeLines();
     txtDisplay_->setAcceptDrops(false);
     txtDisplay_->viewport()->setAcceptDrops(false);
 
@@ -498,6 +504,21 @@ void MainWindow::CorrectLine(int line) {
     document_->CorrectAt(index);
 }
 
+void MainWindow::NameEntry() {
+    NameLine(txtDisplay_->CaretLine());
+}
+
+void MainWindow::NameLine(int line) {
+    const std::size_t index = document_->EntryOfLine(static_cast<std::size_t>(line));
+    // Asked for a sign, it says why nothing opens.
+    if (!document_->NameableEntry(index)) {
+        Say(QStringLiteral("A sign cannot be named; name the number after it, or \"=\" to name "
+                           "its solution."));
+        return;
+    }
+    document_->NameAt(index);
+}
+
 void MainWindow::Print() {
     if (!PrintTapeWithDialog(this, document_->Text(), document_->TapeName()))
         ShowMessageBox(this, QStringLiteral("Quorvane cannot print the tape."));
@@ -583,6 +604,7 @@ void MainWindow::ShowDocument(const document::DocumentChange& change) {
             txtDisplay_->ShowChange(change.TextFrom, change.Removed, text.size());
             txtDisplay_->SetPointed(false);
         }
+        NumberTapeLines();
         SpeakCurrentEntry(change);
     }
     if (parts.Status) {
@@ -593,6 +615,14 @@ void MainWindow::ShowDocument(const document::DocumentChange& change) {
         ShowMemory();
     if (change.FileState)
         ShowFileState();
+}
+
+void MainWindow::NumberTapeLines() {
+    // The lines of a range solution after its first are that one entry's: unnumbered.
+    const std::size_t entries = document_->State().Entries.size();
+    txtDisplay_->SetNumberedLines(
+        entries == 0 ? txtDisplay_->LineCount()
+                     : txtDisplay_->LineOfByte(document_->StartOfEntry(entries - 1)) + 1);
 }
 
 void MainWindow::ShowMemory() {

@@ -150,8 +150,8 @@ QString TapeAccessible::TextBy(Side side, int offset, QAccessible::TextBoundaryT
         line += side == Side::Before ? -1 : side == Side::After ? 1 : 0;
         if (line < 0 || line >= lines)
             return {};
-        *startOffset = box.LineStartOffset(line) - line;
-        *endOffset = box.LineEndOffset(line) - line;
+        *startOffset = box.AccessibleLineStart(line);
+        *endOffset = box.AccessibleLineEnd(line);
         return box.AccessibleRange(*startOffset, *endOffset);
     }
     if (boundaryType == QAccessible::CharBoundary) {
@@ -165,9 +165,9 @@ QString TapeAccessible::TextBy(Side side, int offset, QAccessible::TextBoundaryT
     // Words, sentences and paragraphs by Qt's own rules, over the line and its neighbours.
     const int line = box.LineOfAccessibleOffset(offset);
     const int above = std::max(line - 1, 0);
-    const int first = box.LineStartOffset(above) - above;
+    const int first = box.AccessibleLineStart(above);
     const int next = std::min(line + 2, lines - 1);
-    const int last = next > line + 1 ? box.LineStartOffset(next) - next : count;
+    const int last = next > line + 1 ? box.AccessibleLineStart(next) : count;
     const Stretch stretch(box.AccessibleRange(first, last));
     int start = -1;
     int end = -1;

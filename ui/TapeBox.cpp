@@ -1,5 +1,7 @@
 #include "ui/TapeBox.h"
 
+#include "ui/Contrast.h"
+
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace quorvane::ui {
@@ -34,6 +37,17 @@ std::size_t CommonPrefix(std::string_view a, std::string_view b) {
     while (i < size && a[i] == b[i])
         ++i;
     return i;
+}
+
+// A named line's entry stands before its tab and the name after it; only the entry is laid
+// out and wrapped, the name fills what room its first row leaves.
+std::string_view EntryPart(std::string_view line) {
+    return line.substr(0, std::min(line.find('\t'), line.size()));
+}
+
+std::string_view NamePart(std::string_view line) {
+    const std::size_t tab = line.find('\t');
+    return tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
 }
 
 } // namespace
@@ -114,6 +128,19 @@ QString TapeBox::LineText(int line) const {
     return FromUtf8(index_.Text(ShownText(), static_cast<std::size_t>(line)));
 }
 
+QString TapeBox::EntryText(int line) const {
+    return FromUtf8(EntryPart(index_.Text(ShownText(), static_cast<std::size_t>(line))));
+}
+
+QString TapeBox::NameText(int line) const {
+    return FromUtf8(NamePart(index_.Text(ShownText(), static_cast<std::size_t>(line))));
+}
+
+int TapeBox::EntryColumn(int line, int column) const {
+    // A place in the name shows at the entry's end, where its tab stands.
+    return std::min(column, static_cast<int>(EntryText(line).size()));
+}
+
 void TapeBox::SetSource(TextSource source) {
     source_ = std::move(source);
     own_.clear();
@@ -142,21 +169,22 @@ void TapeBox::ShowChange(std::size_t from, std::string_view removed, std::size_t
     const std::size_t line = index_.LineOfByte(from);
     const std::size_t byte = std::min(index_.ByteStart(line), from);
     const bool tell = QAccessible::isActive();
-    // Told as assistive technology reads the text: each line break one "\n".
-    const int at = static_cast<int>(index_.Utf16Start(line) - line);
-    const auto spoken = [](std::string_view part) {
-        return FromUtf8(part).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    };
+    // Told as assistive technology reads the text: each line break one "\n", names first.
+    const int at = AccessibleLineStart(static_cast<int>(line));
     const std::string_view unchanged = std::string_view(text).substr(byte, from - byte);
-    const QString before = tell ? spoken(std::string(unchanged) + std::string(removed)) : QString();
+    const QString before =
+        tell ? AccessibleForm(std::string(unchanged) + std::string(removed)) : QString();
     index_.Update(text, line, [this](std::string_view l) { return CountRows(l); });
     if (tell) {
-        const QString after = spoken(std::string_view(text).substr(byte));
+        const QString after = AccessibleForm(std::string_view(text).substr(byte));
         if (after != before) {
             QAccessibleTextUpdateEvent event(this, at, before, after);
             QAccessible::updateAccessibility(&event);
         }
     }
+    // A tenth line, a hundredth, widens the numbers' gutter.
+    if (lineNumbers_ && GutterWidth() != gutter_)
+        Relayout();
     UpdateScrollBar();
     viewport()->update();
     PlaceCaretAtByte(caret);
@@ -216,10 +244,63 @@ QString TapeBox::TextRange(int start, int end) const {
     return to > from ? FromUtf8(std::string_view(ShownText()).substr(from, to - from)) : QString();
 }
 
+QString TapeBox::AccessibleForm(std::string_view text) {
+    // Each line break one "\n"; a named line's name first, as it is said: "tiles: Between 3
+    // and 5".
+    QString out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t lf = text.find('\n', start);
+        std::string_view line = text.substr(start, lf == std::string_view::npos ? lf : lf - start);
+        if (!line.empty() && line.back() == '\r' && lf != std::string_view::npos)
+            line.remove_suffix(1);
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos)
+            out += FromUtf8(line);
+        else
+            out += FromUtf8(line.substr(tab + 1)) + QStringLiteral(": ") +
+                   FromUtf8(line.substr(0, tab));
+        if (lf == std::string_view::npos)
+            return out;
+        out += QLatin1Char('\n');
+        start = lf + 1;
+    }
+}
+
+QString TapeBox::AccessibleLine(int line) const {
+    return AccessibleForm(index_.Text(ShownText(), static_cast<std::size_t>(line)));
+}
+
+int TapeBox::AccessibleLineStart(int line) const {
+    const auto l = static_cast<std::size_t>(line);
+    // Every earlier break is one unit shorter than its CR LF, every earlier name one longer
+    // (": " for the tab).
+    return static_cast<int>(index_.Utf16Start(l) - l + index_.NamedBefore(l));
+}
+
+int TapeBox::AccessibleLineEnd(int line) const {
+    const bool named =
+        index_.Text(ShownText(), static_cast<std::size_t>(line)).find('\t') != std::string_view::npos;
+    return AccessibleLineStart(line) + LineEndOffset(line) - LineStartOffset(line) + (named ? 1 : 0);
+}
+
+int TapeBox::AccessibleCount() const {
+    return CharacterCount() - (LineCount() - 1) + static_cast<int>(index_.Named());
+}
+
 int TapeBox::AccessibleOffset(int offset) const {
     const int line = LineOfOffset(offset);
     // Past a line's end (between its CR and LF) is its break, one character there.
-    return std::min(offset, LineEndOffset(line)) - line;
+    const int column = std::min(offset, LineEndOffset(line)) - LineStartOffset(line);
+    const int entry = static_cast<int>(EntryText(line).size());
+    if (entry == LineEndOffset(line) - LineStartOffset(line))
+        return AccessibleLineStart(line) + column;
+    const int length = LineEndOffset(line) - LineStartOffset(line);
+    const int name = length - entry - 1;
+    // The name, then ": ", then the entry; the line's end is the end in either form.
+    if (column == length)
+        return AccessibleLineEnd(line);
+    return AccessibleLineStart(line) + (column <= entry ? name + 2 + column : column - entry - 1);
 }
 
 int TapeBox::LineOfAccessibleOffset(int accessibleOffset) const {
@@ -227,7 +308,7 @@ int TapeBox::LineOfAccessibleOffset(int accessibleOffset) const {
     int high = LineCount() - 1;
     while (low < high) {
         const int middle = (low + high + 1) / 2;
-        if (LineStartOffset(middle) - middle <= accessibleOffset)
+        if (AccessibleLineStart(middle) <= accessibleOffset)
             low = middle;
         else
             high = middle - 1;
@@ -237,13 +318,35 @@ int TapeBox::LineOfAccessibleOffset(int accessibleOffset) const {
 
 int TapeBox::ShownOffset(int accessibleOffset) const {
     const int clamped = std::clamp(accessibleOffset, 0, AccessibleCount());
-    return clamped + LineOfAccessibleOffset(clamped);
+    const int line = LineOfAccessibleOffset(clamped);
+    const int column =
+        std::min(clamped, AccessibleLineEnd(line)) - AccessibleLineStart(line);
+    const int entry = static_cast<int>(EntryText(line).size());
+    const int length = LineEndOffset(line) - LineStartOffset(line);
+    int shown = column;
+    if (entry != length) {
+        const int name = length - entry - 1;
+        // In the name, after the tab; on ": ", the entry's start; in the entry, as it stands.
+        shown = column < name ? entry + 1 + column : std::max(column - name - 2, 0);
+    }
+    return LineStartOffset(line) + shown;
 }
 
 QString TapeBox::AccessibleRange(int start, int end) const {
-    QString text = TextRange(ShownOffset(start), ShownOffset(end));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
+    start = std::clamp(start, 0, AccessibleCount());
+    end = std::clamp(end, start, AccessibleCount());
+    if (start == end)
+        return {};
+    // Only the lines the range touches are put in their spoken form.
+    const int first = LineOfAccessibleOffset(start);
+    const int last = LineOfAccessibleOffset(end);
+    QString text;
+    for (int line = first; line <= last; ++line) {
+        text += AccessibleLine(line);
+        if (line < last)
+            text += QLatin1Char('\n');
+    }
+    return text.mid(start - AccessibleLineStart(first), end - start);
 }
 
 int TapeBox::TopOfLine(int line) const {
@@ -263,9 +366,10 @@ QRect TapeBox::LineRect(int line) const {
 
 QRect TapeBox::CharacterRect(int offset) const {
     const int line = LineOfOffset(offset);
-    const int column =
-        std::clamp(offset - LineStartOffset(line), 0, LineEndOffset(line) - LineStartOffset(line));
-    QTextLayout layout(LineText(line), font(), viewport());
+    const int column = EntryColumn(
+        line,
+        std::clamp(offset - LineStartOffset(line), 0, LineEndOffset(line) - LineStartOffset(line)));
+    QTextLayout layout(EntryText(line), font(), viewport());
     LayOut(layout);
     const QTextLine row = layout.lineForTextPosition(column);
     if (!row.isValid())
@@ -273,17 +377,22 @@ QRect TapeBox::CharacterRect(int offset) const {
     const qreal x = row.cursorToX(column);
     const qreal next = column < layout.text().size() ? row.cursorToX(column + 1) : x + 1;
     const int top = TopOfLine(line) - verticalScrollBar()->value() + row.lineNumber() * rowHeight_;
-    return QRect(Margin + static_cast<int>(std::floor(std::min(x, next))), top,
+    return QRect(TextLeft() + static_cast<int>(std::floor(std::min(x, next))), top,
                  std::max(1, static_cast<int>(std::ceil(std::abs(next - x)))), rowHeight_);
 }
 
 int TapeBox::OffsetAt(QPoint viewportPos) const {
     const int line = LineAt(viewportPos);
-    QTextLayout layout(LineText(line), font(), viewport());
+    QTextLayout layout(EntryText(line), font(), viewport());
     LayOut(layout);
     const int y = viewportPos.y() + verticalScrollBar()->value() - TopOfLine(line);
     const int row = std::clamp(y < 0 ? 0 : y / rowHeight_, 0, layout.lineCount() - 1);
-    return LineStartOffset(line) + layout.lineAt(row).xToCursor(viewportPos.x() - Margin);
+    const QTextLine textLine = layout.lineAt(row);
+    const qreal x = viewportPos.x() - TextLeft();
+    // Left of the entry's first row, on a name: the name's start, after the tab.
+    if (row == 0 && x < textLine.x() && !NameText(line).isEmpty())
+        return LineStartOffset(line) + static_cast<int>(layout.text().size()) + 1;
+    return LineStartOffset(line) + textLine.xToCursor(x);
 }
 
 QColor TapeBox::CaretLineColor() const {
@@ -315,6 +424,7 @@ void TapeBox::LayOut(QTextLayout& layout) const {
 int TapeBox::CountRows(std::string_view line) const {
     if (wrapWidth_ <= 0)
         return 1;
+    line = EntryPart(line);
     // Most tape lines are far narrower than the box: adding up their characters' advances
     // settles them without shaping the text.
     qreal sum = slack_;
@@ -346,7 +456,9 @@ void TapeBox::Relayout() {
         widest = std::max(widest, advances[static_cast<std::size_t>(c)]);
     }
     // A hidden box wraps nothing: its size is not yet the one it will be shown at.
-    const qreal width = isVisible() ? std::max<qreal>(0, viewport()->width() - 2 * Margin) : 0;
+    gutter_ = GutterWidth();
+    const qreal width =
+        isVisible() ? std::max<qreal>(0, viewport()->width() - 2 * Margin - gutter_) : 0;
     const bool changed = rowHeight != rowHeight_ || width != wrapWidth_ || advances != advances_;
     rowHeight_ = rowHeight;
     wrapWidth_ = width;
@@ -374,9 +486,11 @@ void TapeBox::UpdateScrollBar() {
 void TapeBox::EnsureCaretVisible() {
     int row = index_.RowStart(caretLine_);
     if (index_.RowsOf(caretLine_) > 1) {
-        QTextLayout layout(LineText(static_cast<int>(caretLine_)), font(), viewport());
+        const int line = static_cast<int>(caretLine_);
+        QTextLayout layout(EntryText(line), font(), viewport());
         LayOut(layout);
-        const QTextLine textLine = layout.lineForTextPosition(static_cast<int>(caretColumn_));
+        const QTextLine textLine =
+            layout.lineForTextPosition(EntryColumn(line, static_cast<int>(caretColumn_)));
         row += textLine.isValid() ? textLine.lineNumber() : 0;
     }
     const int top = Margin + row * rowHeight_;
@@ -407,16 +521,17 @@ void TapeBox::PlaceCaret(std::size_t line, std::size_t column, bool keepGoal) {
 }
 
 void TapeBox::MoveRows(int rows) {
-    QTextLayout layout(LineText(static_cast<int>(caretLine_)), font(), viewport());
+    const int column = EntryColumn(static_cast<int>(caretLine_), static_cast<int>(caretColumn_));
+    QTextLayout layout(EntryText(static_cast<int>(caretLine_)), font(), viewport());
     LayOut(layout);
-    const QTextLine here = layout.lineForTextPosition(static_cast<int>(caretColumn_));
+    const QTextLine here = layout.lineForTextPosition(column);
     const int rowInLine = here.isValid() ? here.lineNumber() : 0;
     if (!goalX_)
-        goalX_ = here.isValid() ? here.cursorToX(static_cast<int>(caretColumn_)) : 0;
+        goalX_ = here.isValid() ? here.cursorToX(column) : 0;
     const int target =
         std::clamp(index_.RowStart(caretLine_) + rowInLine + rows, 0, index_.Rows() - 1);
     const std::size_t line = index_.LineOfRow(target);
-    QTextLayout there(LineText(static_cast<int>(line)), font(), viewport());
+    QTextLayout there(EntryText(static_cast<int>(line)), font(), viewport());
     LayOut(there);
     const int row = std::min(target - index_.RowStart(line), there.lineCount() - 1);
     PlaceCaret(line, static_cast<std::size_t>(there.lineAt(row).xToCursor(*goalX_)), true);
@@ -550,13 +665,53 @@ void TapeBox::resizeEvent(QResizeEvent* event) {
     Relayout();
 }
 
+int TapeBox::TextLeft() const {
+    return Margin + gutter_;
+}
+
+int TapeBox::GutterWidth() const {
+    if (!lineNumbers_)
+        return 0;
+    // Room for the highest number and a gap before the text.
+    const int digits = static_cast<int>(std::to_string(std::max<std::size_t>(index_.Lines(), 1)).size());
+    return static_cast<int>(std::ceil(QFontMetricsF(font(), viewport()).horizontalAdvance(
+               QString(digits, QLatin1Char('0'))))) +
+           2 * Margin;
+}
+
+void TapeBox::SetLineNumbers(bool shown) {
+    if (shown == lineNumbers_)
+        return;
+    lineNumbers_ = shown;
+    Relayout();
+}
+
+void TapeBox::SetNumberedLines(int count) {
+    if (count == numberedLines_)
+        return;
+    numberedLines_ = count;
+    if (lineNumbers_)
+        viewport()->update();
+}
+
+QColor TapeBox::QuietColor(const QColor& background) const {
+    // Half-way from the text to its background, then as near to that as reads at 4.5:1.
+    const QColor text = palette().color(QPalette::Text);
+    const QColor base = palette().color(QPalette::Base);
+    const QColor half((text.red() + base.red()) / 2, (text.green() + base.green()) / 2,
+                      (text.blue() + base.blue()) / 2);
+    return ReadableOn(half, background);
+}
+
 void TapeBox::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const int scroll = verticalScrollBar()->value();
     const int height = viewport()->height();
     const bool focused = hasFocus();
     const bool current = CurrentLineShown();
-    painter.setPen(palette().color(QPalette::Text));
+    const QColor base = palette().color(QPalette::Base);
+    const QFontMetricsF metrics(font(), viewport());
+    const int left = TextLeft();
     const int firstRow = std::max(0, (scroll - Margin) / rowHeight_);
     for (std::size_t line = index_.LineOfRow(firstRow); line < index_.Lines(); ++line) {
         const int l = static_cast<int>(line);
@@ -564,14 +719,34 @@ void TapeBox::paintEvent(QPaintEvent*) {
         if (top >= height)
             break;
         const bool caretHere = current && line == caretLine_;
+        const QColor background = caretHere ? CaretLineColor() : base;
         if (caretHere)
             painter.fillRect(QRect(0, top, viewport()->width(), RowsOfLine(l) * rowHeight_),
-                             CaretLineColor());
-        QTextLayout layout(LineText(l), font(), viewport());
+                             background);
+        QTextLayout layout(EntryText(l), font(), viewport());
         LayOut(layout);
-        layout.draw(&painter, QPointF(Margin, top));
+        painter.setPen(palette().color(QPalette::Text));
+        layout.draw(&painter, QPointF(left, top));
         if (caretHere && focused)
-            layout.drawCursor(&painter, QPointF(Margin, top), static_cast<int>(caretColumn_));
+            layout.drawCursor(&painter, QPointF(left, top),
+                              EntryColumn(l, static_cast<int>(caretColumn_)));
+        const QString name = NameText(l);
+        if (!name.isEmpty() && layout.lineCount() > 0) {
+            // At the left of the entry's first row, in what room the entry leaves; too narrow,
+            // the name gives way, never the number.
+            const qreal room = layout.lineAt(0).x() - metrics.horizontalAdvance(QStringLiteral("  "));
+            const QString shown = metrics.elidedText(name, Qt::ElideRight, room);
+            if (room > 0 && !shown.isEmpty()) {
+                painter.setPen(QuietColor(background));
+                painter.drawText(QRectF(left, top, room, rowHeight_),
+                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+            }
+        }
+        if (lineNumbers_ && l < numberedLines_) {
+            painter.setPen(QuietColor(background));
+            painter.drawText(QRect(0, top, gutter_ - Margin, rowHeight_),
+                             Qt::AlignRight | Qt::AlignVCenter, QString::number(l + 1));
+        }
     }
 }
 

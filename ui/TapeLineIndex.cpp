@@ -20,11 +20,13 @@ void TapeLineIndex::Update(std::string_view text, std::size_t from, const RowCou
     std::size_t byte = 0;
     std::size_t units = 0;
     int rowsBefore = 0;
+    std::uint32_t named = 0;
     from = lines_.empty() ? 0 : std::min(from, lines_.size() - 1);
     if (from > 0) {
         byte = lines_[from].Byte;
         units = lines_[from].Utf16;
         rowsBefore = lines_[from - 1].RowEnd;
+        named = lines_[from - 1].NamedEnd;
     }
     lines_.resize(from);
     for (;;) {
@@ -33,9 +35,11 @@ void TapeLineIndex::Update(std::string_view text, std::size_t from, const RowCou
             found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
                   : text.size();
         const std::size_t end = found && lf > byte && text[lf - 1] == '\r' ? lf - 1 : lf;
-        rowsBefore += rows(text.substr(byte, end - byte));
+        const std::string_view line = text.substr(byte, end - byte);
+        rowsBefore += rows(line);
+        named += line.find('\t') != std::string_view::npos;
         lines_.push_back({static_cast<std::uint32_t>(byte), static_cast<std::uint32_t>(units),
-                          static_cast<std::int32_t>(rowsBefore)});
+                          static_cast<std::int32_t>(rowsBefore), named});
         if (!found) {
             units += Utf16Units(text, byte, text.size());
             break;

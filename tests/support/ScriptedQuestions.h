@@ -18,6 +18,8 @@ class ScriptedQuestions : public document::Questions {
 public:
     std::function<std::optional<std::string>(int)> Margin;
     std::function<std::optional<CalcEntry>(const CalcEntry&, bool)> Correction;
+    // The name typed for the entry Name Entry asks about, given the name it has.
+    std::function<std::optional<std::string>(const document::NameAsk&)> Naming;
     std::function<QString(document::FileQuestion)> FileName;
     std::function<document::SaveAnswer(const QString&)> SaveChanges;
     std::function<document::OverwriteAnswer(const QString&)> Overwrite;
@@ -37,6 +39,17 @@ public:
         if (!corrected)
             return false;
         if (const std::optional<QString> refused = ask.Apply(*corrected)) {
+            Tell(*refused);
+            return false;
+        }
+        return true;
+    }
+    bool AskName(const document::NameAsk& ask) override {
+        const std::optional<std::string> name =
+            Answer(Naming, QStringLiteral("a name"), std::optional<std::string>{}, ask);
+        if (!name)
+            return false;
+        if (const std::optional<QString> refused = ask.Apply(*name)) {
             Tell(*refused);
             return false;
         }

@@ -21,6 +21,8 @@ public:
 
     std::function<std::optional<std::string>(int)> Margin;
     std::function<std::optional<CalcEntry>(const CalcEntry&, bool)> Correction;
+    // The name typed for the entry Name Entry asks about, given the name it has.
+    std::function<std::optional<std::string>(const document::NameAsk&)> Naming;
     std::function<QString(document::FileQuestion)> FileName;
     std::function<document::SaveAnswer(const QString&)> SaveChanges;
     std::function<document::OverwriteAnswer(const QString&)> Overwrite;
@@ -58,6 +60,20 @@ public:
         }
         return true;
     }
+    bool AskName(const document::NameAsk& ask) override {
+        LastNaming = ask;
+        if (!Naming)
+            return DialogQuestions::AskName(ask);
+        const std::optional<std::string> name = Naming(ask);
+        if (!name)
+            return false;
+        if (const std::optional<QString> refused = ask.Apply(*name)) {
+            Tell(*refused);
+            return false;
+        }
+        return true;
+    }
+    std::optional<document::NameAsk> LastNaming;
     // What the last Correct Entry was asked with.
     std::optional<document::CorrectionAsk> LastCorrection;
     QString AskFileName(document::FileQuestion question, const QString& start) override {

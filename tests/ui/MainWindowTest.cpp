@@ -323,8 +323,12 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
     EXPECT_EQ(Child<QAction>(w, "mnuPaste")->menu(), nullptr);
     QMenu* view = Child<QMenuBar>(w, "menuBar")->actions().at(2)->menu();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->actions().size(), 1);
+    ASSERT_EQ(view->actions().size(), 2);
     EXPECT_EQ(view->actions().at(0), Child<QAction>(w, "mnuBreakdown"));
+    EXPECT_EQ(view->actions().at(1), Child<QAction>(w, "mnuLineNumbers"));
+    EXPECT_EQ(Child<QAction>(w, "mnuLineNumbers")->text(), "&Line Numbers");
+    EXPECT_TRUE(Child<QAction>(w, "mnuLineNumbers")->isCheckable());
+    EXPECT_FALSE(Child<QAction>(w, "mnuLineNumbers")->isChecked()); // off at first
     EXPECT_EQ(Child<QAction>(w, "mnuBreakdown")->text(), "Range &Breakdown");
     EXPECT_EQ(Child<QAction>(w, "mnuBreakdown")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
     QMenu* help = Child<QMenuBar>(w, "menuBar")->actions().at(5)->menu();

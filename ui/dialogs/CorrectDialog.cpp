@@ -3,20 +3,20 @@
 #include "engine/Margin.h"
 #include "presentation/NumberFormat.h"
 #include "presentation/TapeReader.h"
-#include "ui/TapeBox.h"
+#include "ui/dialogs/BesideLine.h"
+#include "engine/EntryName.h"
+#include "presentation/Messages.h"
 #include "ui/dialogs/MarginDialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -130,6 +130,24 @@ CorrectDialog::CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner,
     cmdOK->setDefault(true);
 }
 
+void CorrectDialog::AddNameBox(const std::string& name) {
+    // Under the number's forms, before the problem and the buttons: one dialog corrects and
+    // renames.
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("&Name:"), this);
+    txtName = new QLineEdit(QString::fromStdString(name), this);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    txtName->setAccessibleName(QStringLiteral("Name"));
+    txtName->setPlaceholderText(QStringLiteral("none"));
+    label->setBuddy(txtName);
+    row->addWidget(label);
+    row->addWidget(txtName);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertLayout(column->indexOf(lblProblem), row);
+    if (txtX)
+        setTabOrder(txtY, txtName);
+}
+
 void CorrectDialog::UpdateBoxes() {
     txtMargin->setEnabled(optApproximately->isChecked());
     txtY->setEnabled(optBetween->isChecked());
@@ -156,6 +174,7 @@ std::optional<CalcEntry> CorrectDialog::Entry() const {
         return std::nullopt;
     entry = FreshEntry();
     entry.SpareFlag = original_.SpareFlag;
+    entry.Name = txtName ? txtName->text().toStdString() : original_.Name;
     entry.XText = *x;
     if (optApproximately->isChecked()) {
         entry.Exactly = false;
@@ -186,6 +205,11 @@ void CorrectDialog::TryAccept() {
         ShowProblem(QStringLiteral("Type a number, such as 1,200 or -3.5."));
         return;
     }
+    if (txtName && !CleanName(entry->Name)) {
+        ShowProblem(QString::fromUtf8(messages::NameHint));
+        txtName->setFocus();
+        return;
+    }
     if (apply_) {
         if (const std::optional<QString> refused = apply_(*entry)) {
             ShowProblem(QStringLiteral("This correction cannot be made: %1").arg(*refused));
@@ -196,40 +220,16 @@ void CorrectDialog::TryAccept() {
 }
 
 void CorrectDialog::PlaceBeside(const QRect& window, const QRect& line) {
-    const QSize size = sizeHint().expandedTo(minimumSizeHint());
-    QScreen* screen = QGuiApplication::screenAt(line.center());
-    const QRect room = screen ? screen->availableGeometry() : QRect(window).united(line);
-    constexpr int Gap = 8;
-    const int top = std::clamp(line.top() - Gap, room.top(), room.bottom() - size.height());
-    QPoint at;
-    if (window.right() + Gap + size.width() <= room.right())
-        at = QPoint(window.right() + Gap, top);
-    else if (window.left() - Gap - size.width() >= room.left())
-        at = QPoint(window.left() - Gap - size.width(), top);
-    else {
-        const int left =
-            std::clamp(line.right() - size.width(), room.left(), room.right() - size.width());
-        at = line.bottom() + Gap + size.height() <= room.bottom()
-                 ? QPoint(left, line.bottom() + Gap)
-                 : QPoint(left, std::max(room.top(), line.top() - Gap - size.height()));
-    }
-    move(at);
+    PlaceBesideLine(*this, window, line);
 }
 
 bool CorrectDialog::Ask(const document::CorrectionAsk& ask, QWidget* owner) {
     CorrectDialog dialog(ask.Entry, ask.Sign, owner,
                          QStringLiteral("Correct line %1: %2").arg(ask.Line + 1).arg(ask.LineText));
     dialog.apply_ = ask.Apply;
-    if (owner) {
-        if (auto* tape = owner->findChild<TapeBox*>()) {
-            const int line = static_cast<int>(ask.Line);
-            QRect rect = tape->LineRect(line).intersected(tape->viewport()->rect());
-            if (rect.isEmpty())
-                rect = QRect(0, 0, tape->viewport()->width(), 1);
-            dialog.PlaceBeside(owner->window()->frameGeometry(),
-                               QRect(tape->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
-        }
-    }
+    if (ask.Nameable)
+        dialog.AddNameBox(ask.Entry.Name);
+    PlaceBesideTapeLine(dialog, owner, static_cast<int>(ask.Line));
     return dialog.exec() == QDialog::Accepted;
 }
 

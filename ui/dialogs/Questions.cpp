@@ -4,6 +4,7 @@
 #include "ui/dialogs/CorrectDialog.h"
 #include "ui/dialogs/MarginDialog.h"
 #include "ui/dialogs/MessageBox.h"
+#include "ui/dialogs/NameDialog.h"
 
 #include <QFileDialog>
 
@@ -27,6 +28,10 @@ std::optional<std::string> DialogQuestions::AskMargin(int margin) {
 
 bool DialogQuestions::AskCorrection(const document::CorrectionAsk& ask) {
     return CorrectDialog::Ask(ask, owner_);
+}
+
+bool DialogQuestions::AskName(const document::NameAsk& ask) {
+    return NameDialog::Ask(ask, owner_);
 }
 
 SaveAnswer DialogQuestions::AskSaveChanges(const QString& text) {

@@ -110,6 +110,12 @@ public:
     // name is part of the tape's text, so of its file and its journal. False when the entry
     // takes no name (a sign other than "=", a solution) or the name is refused.
     bool Rename(std::size_t index, std::string_view name);
+    // Asks for the name of the entry at `index`, or of the "=" whose solution that is, and
+    // gives it. False when the entry takes no name, and on Cancel.
+    bool NameAt(std::size_t index);
+    // The entry that names the one at `index`: itself, or the "=" of a solution; none for a
+    // sign other than "=".
+    std::optional<std::size_t> NameableEntry(std::size_t index) const;
     bool Undo();
     bool Redo();
     // Copy took the tape: recovered work is no longer only here.
@@ -159,6 +165,9 @@ private:
     std::optional<std::string> AskMargin(int margin) override;
 
     DocumentFile* Current() const;
+    // The tape line an entry starts on, from 0, and that line's text without its name.
+    std::size_t LineOfEntry(std::size_t index) const;
+    QString EntryLineText(std::size_t index) const;
     std::shared_ptr<FileRecord> RecordFor(const QString& absolute);
     bool LoadFile(const QString& path);
     // Before a save over `path`: true to go on; false when someone else changed the file and

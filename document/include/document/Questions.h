@@ -28,9 +28,21 @@ struct CorrectionAsk {
     bool Sign = false;    // a sign's correction, not a number's
     std::size_t Line = 0; // the entry's line on the tape, counted from 0
     QString LineText;     // that line as the tape shows it
-    // Puts a corrected entry in place: nothing when done, or why it cannot be, and then the
-    // question stays open with what was typed.
+    // Whether the entry can carry a name, which the question then offers to change too.
+    bool Nameable = false;
+    // Puts a corrected entry in place, under the corrected entry's name: nothing when done, or
+    // why it cannot be, and then the question stays open with what was typed.
     std::function<std::optional<QString>(const CalcEntry&)> Apply;
+};
+
+// Name Entry for one entry of the tape: a number, or an "=" for its solution.
+struct NameAsk {
+    std::string Name;     // the entry's name now, empty when it has none
+    std::size_t Line = 0; // the entry's line on the tape, counted from 0
+    QString LineText;     // that line as the tape shows it, without its name
+    // Gives the entry the typed name, an empty one taking it away: nothing when done, or why
+    // the name cannot be, and then the question stays open with what was typed.
+    std::function<std::optional<QString>(const std::string&)> Apply;
 };
 
 // Everything the estimate asks the person or tells them. The window answers with its dialogs;
@@ -45,6 +57,8 @@ public:
     virtual std::optional<std::string> AskMargin(int margin) = 0;
     // Correct Entry until the correction is in place (true) or the person cancels (false).
     virtual bool AskCorrection(const CorrectionAsk& ask) = 0;
+    // Name Entry until the name is given (true) or the person cancels (false).
+    virtual bool AskName(const NameAsk& ask) = 0;
     // Save, Discard or Cancel for the changes `text` asks about.
     virtual SaveAnswer AskSaveChanges(const QString& text) = 0;
     // A file's name, the dialog opening at `start`; empty when cancelled.

@@ -15,6 +15,9 @@ inline constexpr const char* TapeFull = "The tape is full. Press C to start a ne
 inline constexpr const char* OnlyNumberSaved = "Only a number can be saved.";
 inline constexpr const char* NothingToPaste =
     "The clipboard holds no number or calculation that Quorvane can read.";
+// What a name may be, shown when a typed one cannot be.
+inline constexpr const char* NameHint =
+    "A name is up to 60 characters, without tabs or line breaks.";
 
 } // namespace messages
 

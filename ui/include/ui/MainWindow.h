@@ -58,6 +58,10 @@ public:
     void CorrectEntry();
     // Correct Entry for a line of the tape; for a result's line, the status line says why not.
     void CorrectLine(int line);
+    // Name Entry for the tape line the caret is on, or any line: a number's, or an "="'s or its
+    // solution's, which name the solution; for a sign's, the status line says why not.
+    void NameEntry();
+    void NameLine(int line);
     void Print();
     // The printout as a PDF: asks for the file, suggesting the tape's name.
     void ExportPdf();
@@ -98,6 +102,7 @@ private:
     // The views of the document after it changed.
     void ShowDocument(const document::DocumentChange& change);
     void ShowMemory();
+    void NumberTapeLines();
     void ShowFileState();
     // A sentence in the status line, which a screen reader hears, until the next status.
     void Say(const QString& sentence);

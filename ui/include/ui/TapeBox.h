@@ -44,7 +44,14 @@ public:
     bool isReadOnly() const { return true; }
 
     int LineCount() const { return static_cast<int>(index_.Lines()); }
+    // A line as the text holds it; a named line is its entry, a tab and the name.
     QString LineText(int line) const;
+    // A line's entry, which is laid out right-aligned, and its name, shown at the left in a
+    // quieter colour (empty without one).
+    QString EntryText(int line) const;
+    QString NameText(int line) const;
+    // The line holding byte `byte` of the text.
+    int LineOfByte(std::size_t byte) const { return static_cast<int>(index_.LineOfByte(byte)); }
     // The caret's line, counted over the CR LF lines of the text, and its place in that line.
     int CaretLine() const { return static_cast<int>(caretLine_); }
     int CaretColumn() const { return static_cast<int>(caretColumn_); }
@@ -63,11 +70,18 @@ public:
     // The offset just past the line's text, before its line break.
     int LineEndOffset(int line) const;
     // The text as assistive technology gets it: the same lines, each break a single "\n" as
-    // text widgets give it, where Copy and files keep CR LF. Offsets of that text, and their
-    // counterparts in the shown text.
+    // text widgets give it, where Copy and files keep CR LF, and a name before its entry.
+    // Offsets of that text, and their counterparts in the shown text.
     int AccessibleOffset(int offset) const;
     int ShownOffset(int accessibleOffset) const;
-    int AccessibleCount() const { return CharacterCount() - (LineCount() - 1); }
+    int AccessibleCount() const;
+    // A text's lines as assistive technology gets them: each break one "\n", a named line as
+    // its name, ": " and its entry ("tiles: Between 3 and 5"), as it is said.
+    static QString AccessibleForm(std::string_view text);
+    QString AccessibleLine(int line) const;
+    // Where a line starts and ends (before its break) in the accessible text.
+    int AccessibleLineStart(int line) const;
+    int AccessibleLineEnd(int line) const;
     QString AccessibleRange(int start, int end) const;
     int LineOfAccessibleOffset(int accessibleOffset) const;
     // One character's box in viewport coordinates, and the offset at a viewport point.
@@ -94,6 +108,16 @@ public:
     bool Pointed() const { return pointed_; }
     // Whether the caret's line is shown highlighted now.
     bool CurrentLineShown() const { return hasFocus() || pointed_; }
+    // A gutter at the left with the lines' numbers, counted from 1 as the breakdown counts
+    // them; off at first. Only the first `count` lines are numbered: the lines after a range
+    // solution's first are the same entry's.
+    void SetLineNumbers(bool shown);
+    bool LineNumbers() const { return lineNumbers_; }
+    void SetNumberedLines(int count);
+    int NumberedLines() const { return numberedLines_; }
+    // The colour of names and line numbers on `background`: quieter than the text, still
+    // reading at 4.5:1 or better.
+    QColor QuietColor(const QColor& background) const;
     // Up, Down, Page Up and Page Down, Ctrl+Home and Ctrl+End move the caret's line; true
     // when the key is one of them.
     bool MoveByKey(const QKeyEvent& event);
@@ -127,6 +151,10 @@ private:
     // Up, Down, Page Up and Page Down; false for any other key.
     bool MoveRowsByKey(int key);
     int TopOfLine(int line) const; // in content pixels
+    int GutterWidth() const;
+    int TextLeft() const; // where the text's column starts
+    // A column of a line's text as it shows in the laid-out entry.
+    int EntryColumn(int line, int column) const;
     std::size_t ByteOfOffset(std::size_t offset) const;
     void PlaceCaretAtByte(std::size_t caret);
 
@@ -137,6 +165,9 @@ private:
     std::size_t caretColumn_ = 0;
     std::optional<qreal> goalX_; // where Up and Down keep the caret
     bool pointed_ = false;
+    bool lineNumbers_ = false;
+    int numberedLines_ = 0;
+    int gutter_ = 0;
     QTextOption option_;
     qreal wrapWidth_ = 0; // 0 while the box is hidden: every line is one row
     int rowHeight_ = 1;

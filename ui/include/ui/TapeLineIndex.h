@@ -39,6 +39,11 @@ public:
     // The whole text's length in UTF-16 units.
     std::size_t Utf16Size() const { return utf16Size_; }
 
+    // How many lines before `line` hold a tab: named entries, which assistive technology reads
+    // with the name first.
+    std::size_t NamedBefore(std::size_t line) const { return line == 0 ? 0 : lines_[line - 1].NamedEnd; }
+    std::size_t Named() const { return lines_.empty() ? 0 : lines_.back().NamedEnd; }
+
     int RowStart(std::size_t line) const { return line == 0 ? 0 : lines_[line - 1].RowEnd; }
     int RowsOf(std::size_t line) const { return lines_[line].RowEnd - RowStart(line); }
     int Rows() const { return lines_.empty() ? 0 : lines_.back().RowEnd; }
@@ -48,6 +53,7 @@ private:
         std::uint32_t Byte;  // first byte of the line
         std::uint32_t Utf16; // its first UTF-16 unit
         std::int32_t RowEnd; // rows of this line and every line before it
+        std::uint32_t NamedEnd; // named lines among this one and every line before it
     };
     // The UTF-16 units from `offset` up to `end` (a line break's CR and LF count one each).
     static std::size_t Utf16Units(std::string_view text, std::size_t offset, std::size_t end);

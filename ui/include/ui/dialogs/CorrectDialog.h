@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -33,7 +34,10 @@ public:
     // or below or above the line where the screen has no room beside; never over it.
     void PlaceBeside(const QRect& window, const QRect& line);
     // The entry the dialog's boxes describe, or nothing while a number box holds no number.
+    // With a name box, it carries the typed name as it stands.
     std::optional<CalcEntry> Entry() const;
+    // A box for the entry's name, holding `name`: the correction renames the entry too.
+    void AddNameBox(const std::string& name);
 
     // A number's controls.
     QRadioButton* optExactly = nullptr;
@@ -42,6 +46,7 @@ public:
     QLineEdit* txtX = nullptr;
     QLineEdit* txtMargin = nullptr;
     QLineEdit* txtY = nullptr;
+    QLineEdit* txtName = nullptr; // a nameable entry's name
     // A sign's controls: + - * / and Definitely / Possibly.
     QRadioButton* optSign[4] = {};
     QRadioButton* optDefinitely = nullptr;

@@ -14,6 +14,7 @@ public:
     void Tell(const QString& text) override;
     std::optional<std::string> AskMargin(int margin) override;
     bool AskCorrection(const document::CorrectionAsk& ask) override;
+    bool AskName(const document::NameAsk& ask) override;
     document::SaveAnswer AskSaveChanges(const QString& text) override;
     QString AskFileName(document::FileQuestion question, const QString& start) override;
     document::OverwriteAnswer AskOverwrite(const QString& text) override;
