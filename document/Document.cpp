@@ -218,15 +218,14 @@ bool Document::CorrectAt(std::size_t index) {
     ask.Line = LineOfEntry(index);
     ask.LineText = EntryLineText(index);
     ask.Nameable = IsNameable(state, index);
-    ask.Apply = [this, index, nameable = ask.Nameable](
-                    const CalcEntry& corrected) -> std::optional<QString> {
+    ask.Apply = [this, index,
+                 nameable = ask.Nameable](const CalcEntry& corrected) -> std::optional<QString> {
         if (nameable && !CleanName(corrected.Name))
             return QString::fromUtf8(messages::NameHint);
         std::optional<QString> refused;
         heldMessage_ = &refused;
-        const bool done =
-            nameable ? calculator_.Correct(index, corrected, corrected.Name)
-                     : calculator_.Correct(index, corrected);
+        const bool done = nameable ? calculator_.Correct(index, corrected, corrected.Name)
+                                   : calculator_.Correct(index, corrected);
         heldMessage_ = nullptr;
         if (done)
             return std::nullopt;

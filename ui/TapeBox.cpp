@@ -1,5 +1,6 @@
 #include "ui/TapeBox.h"
 
+#include "presentation/TapeWords.h"
 #include "ui/Contrast.h"
 
 #include <QAccessible>
@@ -21,6 +22,8 @@ namespace {
 
 // The space around the text, as a text document leaves it.
 constexpr int Margin = 4;
+// What a name's tab becomes where the line is said: its length.
+constexpr int SpokenMark = static_cast<int>(words::SpokenNameMark.size());
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -42,11 +45,11 @@ std::size_t CommonPrefix(std::string_view a, std::string_view b) {
 // A named line's entry stands before its tab and the name after it; only the entry is laid
 // out and wrapped, the name fills what room its first row leaves.
 std::string_view EntryPart(std::string_view line) {
-    return line.substr(0, std::min(line.find('\t'), line.size()));
+    return line.substr(0, std::min(line.find(words::NameMark), line.size()));
 }
 
 std::string_view NamePart(std::string_view line) {
-    const std::size_t tab = line.find('\t');
+    const std::size_t tab = line.find(words::NameMark);
     return tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
 }
 
@@ -254,11 +257,11 @@ QString TapeBox::AccessibleForm(std::string_view text) {
         std::string_view line = text.substr(start, lf == std::string_view::npos ? lf : lf - start);
         if (!line.empty() && line.back() == '\r' && lf != std::string_view::npos)
             line.remove_suffix(1);
-        const std::size_t tab = line.find('\t');
+        const std::size_t tab = line.find(words::NameMark);
         if (tab == std::string_view::npos)
             out += FromUtf8(line);
         else
-            out += FromUtf8(line.substr(tab + 1)) + QStringLiteral(": ") +
+            out += FromUtf8(line.substr(tab + 1)) + FromUtf8(words::SpokenNameMark) +
                    FromUtf8(line.substr(0, tab));
         if (lf == std::string_view::npos)
             return out;
@@ -273,19 +276,23 @@ QString TapeBox::AccessibleLine(int line) const {
 
 int TapeBox::AccessibleLineStart(int line) const {
     const auto l = static_cast<std::size_t>(line);
-    // Every earlier break is one unit shorter than its CR LF, every earlier name one longer
-    // (": " for the tab).
-    return static_cast<int>(index_.Utf16Start(l) - l + index_.NamedBefore(l));
+    // Every earlier break is one unit shorter than its CR LF; every earlier name's tab is said
+    // as the spoken mark.
+    return static_cast<int>(index_.Utf16Start(l) - l) +
+           static_cast<int>(index_.NamedBefore(l)) * (SpokenMark - 1);
 }
 
 int TapeBox::AccessibleLineEnd(int line) const {
     const bool named =
-        index_.Text(ShownText(), static_cast<std::size_t>(line)).find('\t') != std::string_view::npos;
-    return AccessibleLineStart(line) + LineEndOffset(line) - LineStartOffset(line) + (named ? 1 : 0);
+        index_.Text(ShownText(), static_cast<std::size_t>(line)).find(words::NameMark) !=
+        std::string_view::npos;
+    return AccessibleLineStart(line) + LineEndOffset(line) - LineStartOffset(line) +
+           (named ? SpokenMark - 1 : 0);
 }
 
 int TapeBox::AccessibleCount() const {
-    return CharacterCount() - (LineCount() - 1) + static_cast<int>(index_.Named());
+    return CharacterCount() - (LineCount() - 1) +
+           static_cast<int>(index_.Named()) * (SpokenMark - 1);
 }
 
 int TapeBox::AccessibleOffset(int offset) const {
@@ -300,7 +307,8 @@ int TapeBox::AccessibleOffset(int offset) const {
     // The name, then ": ", then the entry; the line's end is the end in either form.
     if (column == length)
         return AccessibleLineEnd(line);
-    return AccessibleLineStart(line) + (column <= entry ? name + 2 + column : column - entry - 1);
+    return AccessibleLineStart(line) +
+           (column <= entry ? name + SpokenMark + column : column - entry - 1);
 }
 
 int TapeBox::LineOfAccessibleOffset(int accessibleOffset) const {
@@ -319,15 +327,15 @@ int TapeBox::LineOfAccessibleOffset(int accessibleOffset) const {
 int TapeBox::ShownOffset(int accessibleOffset) const {
     const int clamped = std::clamp(accessibleOffset, 0, AccessibleCount());
     const int line = LineOfAccessibleOffset(clamped);
-    const int column =
-        std::min(clamped, AccessibleLineEnd(line)) - AccessibleLineStart(line);
+    const int column = std::min(clamped, AccessibleLineEnd(line)) - AccessibleLineStart(line);
     const int entry = static_cast<int>(EntryText(line).size());
     const int length = LineEndOffset(line) - LineStartOffset(line);
     int shown = column;
     if (entry != length) {
         const int name = length - entry - 1;
-        // In the name, after the tab; on ": ", the entry's start; in the entry, as it stands.
-        shown = column < name ? entry + 1 + column : std::max(column - name - 2, 0);
+        // In the name, after the tab; on the spoken mark, the entry's start; in the entry, as
+        // it stands.
+        shown = column < name ? entry + 1 + column : std::max(column - name - SpokenMark, 0);
     }
     return LineStartOffset(line) + shown;
 }
@@ -366,9 +374,8 @@ QRect TapeBox::LineRect(int line) const {
 
 QRect TapeBox::CharacterRect(int offset) const {
     const int line = LineOfOffset(offset);
-    const int column = EntryColumn(
-        line,
-        std::clamp(offset - LineStartOffset(line), 0, LineEndOffset(line) - LineStartOffset(line)));
+    const int column = EntryColumn(line, std::clamp(offset - LineStartOffset(line), 0,
+                                                    LineEndOffset(line) - LineStartOffset(line)));
     QTextLayout layout(EntryText(line), font(), viewport());
     LayOut(layout);
     const QTextLine row = layout.lineForTextPosition(column);
@@ -673,9 +680,10 @@ int TapeBox::GutterWidth() const {
     if (!lineNumbers_)
         return 0;
     // Room for the highest number and a gap before the text.
-    const int digits = static_cast<int>(std::to_string(std::max<std::size_t>(index_.Lines(), 1)).size());
-    return static_cast<int>(std::ceil(QFontMetricsF(font(), viewport()).horizontalAdvance(
-               QString(digits, QLatin1Char('0'))))) +
+    const int digits =
+        static_cast<int>(std::to_string(std::max<std::size_t>(index_.Lines(), 1)).size());
+    return static_cast<int>(std::ceil(QFontMetricsF(font(), viewport())
+                                          .horizontalAdvance(QString(digits, QLatin1Char('0'))))) +
            2 * Margin;
 }
 
@@ -734,7 +742,8 @@ void TapeBox::paintEvent(QPaintEvent*) {
         if (!name.isEmpty() && layout.lineCount() > 0) {
             // At the left of the entry's first row, in what room the entry leaves; too narrow,
             // the name gives way, never the number.
-            const qreal room = layout.lineAt(0).x() - metrics.horizontalAdvance(QStringLiteral("  "));
+            const qreal room =
+                layout.lineAt(0).x() - metrics.horizontalAdvance(QStringLiteral("  "));
             const QString shown = metrics.elidedText(name, Qt::ElideRight, room);
             if (room > 0 && !shown.isEmpty()) {
                 painter.setPen(QuietColor(background));

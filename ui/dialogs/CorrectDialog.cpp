@@ -1,11 +1,11 @@
 #include "ui/dialogs/CorrectDialog.h"
 
+#include "engine/EntryName.h"
 #include "engine/Margin.h"
+#include "presentation/Messages.h"
 #include "presentation/NumberFormat.h"
 #include "presentation/TapeReader.h"
 #include "ui/dialogs/BesideLine.h"
-#include "engine/EntryName.h"
-#include "presentation/Messages.h"
 #include "ui/dialogs/MarginDialog.h"
 
 #include <QButtonGroup>

@@ -71,9 +71,8 @@ void NameDialog::TryAccept() {
 }
 
 bool NameDialog::Ask(const document::NameAsk& ask, QWidget* owner) {
-    NameDialog dialog(ask.Name,
-                      QStringLiteral("Name line %1: %2").arg(ask.Line + 1).arg(ask.LineText),
-                      owner);
+    NameDialog dialog(
+        ask.Name, QStringLiteral("Name line %1: %2").arg(ask.Line + 1).arg(ask.LineText), owner);
     dialog.apply_ = ask.Apply;
     PlaceBesideTapeLine(dialog, owner, static_cast<int>(ask.Line));
     return dialog.exec() == QDialog::Accepted;

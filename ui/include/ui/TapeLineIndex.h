@@ -41,7 +41,9 @@ public:
 
     // How many lines before `line` hold a tab: named entries, which assistive technology reads
     // with the name first.
-    std::size_t NamedBefore(std::size_t line) const { return line == 0 ? 0 : lines_[line - 1].NamedEnd; }
+    std::size_t NamedBefore(std::size_t line) const {
+        return line == 0 ? 0 : lines_[line - 1].NamedEnd;
+    }
     std::size_t Named() const { return lines_.empty() ? 0 : lines_.back().NamedEnd; }
 
     int RowStart(std::size_t line) const { return line == 0 ? 0 : lines_[line - 1].RowEnd; }
@@ -50,9 +52,9 @@ public:
 
 private:
     struct Line {
-        std::uint32_t Byte;  // first byte of the line
-        std::uint32_t Utf16; // its first UTF-16 unit
-        std::int32_t RowEnd; // rows of this line and every line before it
+        std::uint32_t Byte;     // first byte of the line
+        std::uint32_t Utf16;    // its first UTF-16 unit
+        std::int32_t RowEnd;    // rows of this line and every line before it
         std::uint32_t NamedEnd; // named lines among this one and every line before it
     };
     // The UTF-16 units from `offset` up to `end` (a line break's CR and LF count one each).
