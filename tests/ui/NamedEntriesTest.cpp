@@ -87,6 +87,8 @@ TEST_F(NamedEntriesTest, NameEntryNamesTheCaretsLineInOneUndoStep) {
         QStringList named = before;
         named[c.NamedLine] += QStringLiteral("\ttiles");
         EXPECT_EQ(Lines(e.W), named);
+        // The place stays on the line named, for the next line to be named from there.
+        EXPECT_EQ(Child<TapeBox>(e.W, "txtDisplay")->CaretLine(), c.NamedLine);
         e.W.Doc().Undo();
         EXPECT_EQ(Lines(e.W), before);
         e.W.Doc().Redo();
