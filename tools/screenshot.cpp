@@ -2,8 +2,9 @@
 // (12 + Approx. with 10, 5, =), the splash, the Getting Started help topic, the window with the
 // keyboard focus on a key, the correction dialog, the window in a dark palette, and with
 // --scale2 the window at a scale factor of 2; with --breakdown the Range Breakdown window of an
-// estimate, in the default and in a dark palette. Run it under Xvfb or the offscreen platform:
-//   quorvane_screenshot OUTPUT_FOLDER [--scale2 | --breakdown]
+// estimate, in the default and in a dark palette; with --named an estimate with named items and
+// line numbers, in both palettes. Run it under Xvfb or the offscreen platform:
+//   quorvane_screenshot OUTPUT_FOLDER [--scale2 | --breakdown | --named]
 #include "app/AboutSplash.h"
 #include "presentation/KeyTable.h"
 #include "ui/FlatKey.h"
@@ -12,6 +13,7 @@
 #include "ui/dialogs/CorrectDialog.h"
 #include "ui/dialogs/Questions.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -80,11 +82,25 @@ std::unique_ptr<quorvane::ui::MainWindow> EstimateWithBreakdown() {
     return window;
 }
 
+// A kitchen estimate with named items, one name too long for its line, and line numbers shown.
+std::unique_ptr<quorvane::ui::MainWindow> NamedEstimate() {
+    auto window = std::make_unique<quorvane::ui::MainWindow>(QStringList{});
+    window->show();
+    window->Doc().PasteText(QStringLiteral(
+        "Between 3,200 and 4,100\tcabinets\r\n+\r\nApproximately 850 (+-10%)\tworktop\r\n"
+        "+\r\nBetween 300 and 500\ttiles for the splashback and the floor by the window\r\n"
+        "+\r\n2,400\tlabour\r\nPossibly *\r\n1.1\tcontingency"));
+    window->RunKey(quorvane::Key::Equals);
+    window->findChild<QAction*>(QStringLiteral("mnuLineNumbers"))->trigger();
+    return window;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     const bool scale2 = argc > 2 && std::strcmp(argv[2], "--scale2") == 0;
     const bool breakdown = argc > 2 && std::strcmp(argv[2], "--breakdown") == 0;
+    const bool named = argc > 2 && std::strcmp(argv[2], "--named") == 0;
     if (scale2)
         qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
@@ -104,6 +120,19 @@ int main(int argc, char* argv[]) {
             auto dark = EstimateWithBreakdown();
             QApplication::processEvents();
             ok = dark->Breakdown()->grab().save(out + QStringLiteral("/breakdown-dark.png")) && ok;
+            std::printf("%s\n", ok ? "written" : "could not write the pictures");
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
+    if (named) {
+        auto light = NamedEstimate();
+        QTimer::singleShot(300, &app, [&] {
+            bool ok = light->grab().save(out + QStringLiteral("/named-estimate.png"));
+            QApplication::setPalette(DarkPalette());
+            auto dark = NamedEstimate();
+            QApplication::processEvents();
+            ok = dark->grab().save(out + QStringLiteral("/named-estimate-dark.png")) && ok;
             std::printf("%s\n", ok ? "written" : "could not write the pictures");
             app.exit(ok ? 0 : 1);
         });

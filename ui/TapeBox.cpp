@@ -397,7 +397,7 @@ int TapeBox::OffsetAt(QPoint viewportPos) const {
     const QTextLine textLine = layout.lineAt(row);
     const qreal x = viewportPos.x() - TextLeft();
     // Left of the entry's first row, on a name: the name's start, after the tab.
-    if (row == 0 && x < textLine.x() && !NameText(line).isEmpty())
+    if (row == 0 && x < textLine.naturalTextRect().left() && !NameText(line).isEmpty())
         return LineStartOffset(line) + static_cast<int>(layout.text().size()) + 1;
     return LineStartOffset(line) + textLine.xToCursor(x);
 }
@@ -672,6 +672,31 @@ void TapeBox::resizeEvent(QResizeEvent* event) {
     Relayout();
 }
 
+QRectF TapeBox::NameRect(int line, const QTextLayout& entry) const {
+    // At the left of the entry's first row, in what room the entry leaves, two spaces apart.
+    if (entry.lineCount() == 0 || NameText(line).isEmpty())
+        return {};
+    const QFontMetricsF metrics(font(), viewport());
+    const qreal room =
+        entry.lineAt(0).naturalTextRect().left() - metrics.horizontalAdvance(QStringLiteral("  "));
+    return room > 0 ? QRectF(TextLeft(), TopOfLine(line), room, rowHeight_) : QRectF();
+}
+
+QString TapeBox::ShownName(int line, const QTextLayout& entry) const {
+    // Too narrow, the name gives way, never the number.
+    const QRectF rect = NameRect(line, entry);
+    if (rect.isEmpty())
+        return {};
+    return QFontMetricsF(font(), viewport())
+        .elidedText(NameText(line), Qt::ElideRight, rect.width());
+}
+
+QString TapeBox::ShownName(int line) const {
+    QTextLayout layout(EntryText(line), font(), viewport());
+    LayOut(layout);
+    return ShownName(line, layout);
+}
+
 int TapeBox::TextLeft() const {
     return Margin + gutter_;
 }
@@ -718,7 +743,6 @@ void TapeBox::paintEvent(QPaintEvent*) {
     const bool focused = hasFocus();
     const bool current = CurrentLineShown();
     const QColor base = palette().color(QPalette::Base);
-    const QFontMetricsF metrics(font(), viewport());
     const int left = TextLeft();
     const int firstRow = std::max(0, (scroll - Margin) / rowHeight_);
     for (std::size_t line = index_.LineOfRow(firstRow); line < index_.Lines(); ++line) {
@@ -738,18 +762,11 @@ void TapeBox::paintEvent(QPaintEvent*) {
         if (caretHere && focused)
             layout.drawCursor(&painter, QPointF(left, top),
                               EntryColumn(l, static_cast<int>(caretColumn_)));
-        const QString name = NameText(l);
-        if (!name.isEmpty() && layout.lineCount() > 0) {
-            // At the left of the entry's first row, in what room the entry leaves; too narrow,
-            // the name gives way, never the number.
-            const qreal room =
-                layout.lineAt(0).x() - metrics.horizontalAdvance(QStringLiteral("  "));
-            const QString shown = metrics.elidedText(name, Qt::ElideRight, room);
-            if (room > 0 && !shown.isEmpty()) {
-                painter.setPen(QuietColor(background));
-                painter.drawText(QRectF(left, top, room, rowHeight_),
-                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-            }
+        const QString name = ShownName(l, layout);
+        if (!name.isEmpty()) {
+            painter.setPen(QuietColor(background));
+            painter.drawText(NameRect(l, layout).translated(0, -scroll),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
         }
         if (lineNumbers_ && l < numberedLines_) {
             painter.setPen(QuietColor(background));

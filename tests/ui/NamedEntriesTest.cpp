@@ -274,6 +274,16 @@ TEST_F(NamedEntriesTest, ANameNeverWrapsTheEntryAndReadsInLightAndDark) {
     EXPECT_EQ(box.RowsOfLine(0), rows);
     EXPECT_EQ(box.EntryText(0), QString::fromStdString(plain));
 
+    // Wide enough, a short name shows whole and a long one elided; the entry stays whole.
+    box.resize(400, 200);
+    box.ShowText("2,400\tlabour\r\n" + named, 0);
+    EXPECT_EQ(box.ShownName(0), "labour");
+    const QString elided = box.ShownName(1);
+    ASSERT_FALSE(elided.isEmpty());
+    EXPECT_TRUE(elided.endsWith(QChar(0x2026))) << elided.toStdString();
+    EXPECT_TRUE(box.NameText(1).startsWith(elided.chopped(1)));
+    EXPECT_EQ(box.RowsOfLine(1), 1);
+
     for (const auto& [base, text] : {std::pair{QColor(255, 255, 255), QColor(0, 0, 0)},
                                      std::pair{QColor(30, 30, 30), QColor(230, 230, 230)}}) {
         QPalette palette = box.palette();

@@ -3,6 +3,7 @@
 #include "ui/TapeLineIndex.h"
 
 #include <QAbstractScrollArea>
+#include <QRectF>
 #include <QTextOption>
 
 #include <array>
@@ -50,6 +51,8 @@ public:
     // quieter colour (empty without one).
     QString EntryText(int line) const;
     QString NameText(int line) const;
+    // The name as the line shows it now: elided to the room the entry leaves, or empty.
+    QString ShownName(int line) const;
     // The line holding byte `byte` of the text.
     int LineOfByte(std::size_t byte) const { return static_cast<int>(index_.LineOfByte(byte)); }
     // The caret's line, counted over the CR LF lines of the text, and its place in that line.
@@ -152,6 +155,9 @@ private:
     bool MoveRowsByKey(int key);
     int TopOfLine(int line) const; // in content pixels
     int GutterWidth() const;
+    // Where a line's name is drawn, in content pixels, and the name as it fits there.
+    QRectF NameRect(int line, const QTextLayout& entry) const;
+    QString ShownName(int line, const QTextLayout& entry) const;
     int TextLeft() const; // where the text's column starts
     // A column of a line's text as it shows in the laid-out entry.
     int EntryColumn(int line, int column) const;
