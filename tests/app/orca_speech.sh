@@ -210,6 +210,16 @@ keys slash 0 Return
 expect "A number cannot be divided by zero."
 keys Return
 
+# A named entry is heard with its name first, once the name is given.
+sleep 0.5
+keys ctrl+n
+sleep 0.5
+keys 7 F3
+expect_part "Name line 1: 7"
+xdotool type --delay 80 "tiles"
+keys Return
+expect "tiles: 7"
+
 
 if [ $failures -gt 0 ]; then
     echo "$failures of the checks failed; Orca's speech was:"
