@@ -162,7 +162,11 @@ QString TapeAccessible::TextBy(Side side, int offset, QAccessible::TextBoundaryT
         *endOffset = at + 1;
         return box.AccessibleRange(at, at + 1);
     }
-    // Words, sentences and paragraphs by Qt's own rules, over the line and its neighbours.
+    // Words, sentences and paragraphs by Qt's own rules, over the line and its neighbours. At
+    // the very end of the text Qt's rules never return for the item there: the caret at the end
+    // is on the last item.
+    if (side == Side::At && offset == count && count > 0)
+        --offset;
     const int line = box.LineOfAccessibleOffset(offset);
     const int above = std::max(line - 1, 0);
     const int first = box.AccessibleLineStart(above);

@@ -1,4 +1,5 @@
 #include "presentation/Messages.h"
+#include "support/Accessibility.h"
 #include "support/ModalWatch.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
@@ -317,6 +318,58 @@ TEST_F(NamedEntriesTest, LineNumbersNumberEachEntryOnce) {
     EXPECT_EQ(tape->NumberedLines(), tape->LineCount());
     Child<QAction>(w, "mnuLineNumbers")->trigger();
     EXPECT_EQ(tape->WrapWidth(), width);
+}
+
+// A screen reader asks the tape for its text around every change, at any offset it has; through
+// naming, a range solution, a refused division and a new tape, every answer stays within the
+// text and agrees with the text as a whole.
+TEST_F(NamedEntriesTest, EveryQuestionOfAScreenReaderIsAnsweredFromTheTextAsItIsNow) {
+    Estimate e;
+    TapeBox* tape = Child<TapeBox>(e.W, "txtDisplay");
+    int sweeps = 0;
+    const auto sweep = [&] {
+        ++sweeps;
+        TapeAccessible accessible(tape);
+        const int count = accessible.characterCount();
+        const QString whole = accessible.text(0, count);
+        ASSERT_EQ(whole.size(), count);
+        EXPECT_EQ(whole, TapeBox::AccessibleForm(tape->ShownText()));
+        for (int offset = -1; offset <= count + 1; ++offset) {
+            for (auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                  QAccessible::LineBoundary, QAccessible::SentenceBoundary}) {
+                int start = 0, end = 0;
+                const QString at = accessible.textAtOffset(offset, boundary, &start, &end);
+                if (start >= 0) {
+                    EXPECT_EQ(at, whole.mid(start, end - start)) << offset;
+                }
+                accessible.textBeforeOffset(offset, boundary, &start, &end);
+                accessible.textAfterOffset(offset, boundary, &start, &end);
+            }
+            accessible.characterRect(offset);
+        }
+        EXPECT_LE(accessible.cursorPosition(), count);
+    };
+    quorvane::testing::AccessibilityOn on([&](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::TextUpdated ||
+            event->type() == QAccessible::TextCaretMoved)
+            sweep();
+    });
+    const auto keys = [&](const char* typed) {
+        QTest::keyClicks(&e.W, QString::fromLatin1(typed));
+    };
+    keys("*b2n3=");
+    PutCaretOn(e.W, 0);
+    QTest::keyClick(&e.W, Qt::Key_F3);
+    e.W.Doc().Undo();
+    e.W.Doc().Redo();
+    QTest::keyClick(&e.W, Qt::Key_Up);
+    keys("/0=");
+    e.W.Doc().New();
+    keys("7");
+    QTest::keyClick(&e.W, Qt::Key_F3);
+    EXPECT_EQ(tape->ShownText(), "7\ttiles");
+    keys("+");
+    EXPECT_GT(sweeps, 5);
 }
 
 } // namespace
