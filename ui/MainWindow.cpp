@@ -6,6 +6,7 @@
 #include "presentation/KeyTable.h"
 #include "presentation/MemoryText.h"
 #include "presentation/StatusText.h"
+#include "presentation/TapeCsv.h"
 #include "presentation/TapeRender.h"
 #include "ui/Announcer.h"
 #include "ui/FlatKey.h"
@@ -135,6 +136,8 @@ QMenuBar* MainWindow::BuildMenus() {
             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [doc] { doc->SaveAs(); });
     AddItem(file, this, "&Print\u2026", "mnuPrint", {QKeySequence::Print}, [this] { Print(); });
     AddItem(file, this, "&Export as PDF\u2026", "mnuExportPdf", {}, [this] { ExportPdf(); });
+    AddItem(file, this, "Export as Spreadsheet (&CSV)\u2026", "mnuExportCsv", {},
+            [this] { ExportCsv(); });
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileSeparator"));
     AddItem(file, this, "&Quit", "mnuQuit", {QKeySequence(Qt::CTRL | Qt::Key_Q)},
             [this] { close(); });
@@ -503,13 +506,16 @@ void MainWindow::Print() {
         ShowMessageBox(this, QStringLiteral("Quorvane cannot print the tape."));
 }
 
-void MainWindow::ExportPdf() {
-    // The dialog suggests the tape's own name: "roof.pdf" for roof.quorvane, or "Untitled.pdf".
-    const QString name =
-        QFileInfo(document_->TapeName()).completeBaseName() + QStringLiteral(".pdf");
+QString MainWindow::SuggestedExportPath(const QString& suffix) const {
+    // The tape's own name: "roof.pdf" for roof.quorvane, or "Untitled.pdf", in its folder.
+    const QString name = QFileInfo(document_->TapeName()).completeBaseName() + suffix;
     const QString folder = document_->StartFolder();
-    const QString path = questions_->AskFileName(
-        document::FileQuestion::ExportPdf, folder.isEmpty() ? name : QDir(folder).filePath(name));
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+void MainWindow::ExportPdf() {
+    const QString path = questions_->AskFileName(document::FileQuestion::ExportPdf,
+                                                 SuggestedExportPath(QStringLiteral(".pdf")));
     if (!path.isEmpty())
         ExportPdf(path);
 }
@@ -520,6 +526,24 @@ bool MainWindow::ExportPdf(const QString& path) {
         return true;
     questions_->Tell(
         QStringLiteral("Quorvane cannot write the PDF %1: %2.").arg(Quoted(path), reason));
+    return false;
+}
+
+void MainWindow::ExportCsv() {
+    const QString path = questions_->AskFileName(document::FileQuestion::ExportCsv,
+                                                 SuggestedExportPath(QStringLiteral(".csv")));
+    if (!path.isEmpty())
+        ExportCsv(path);
+}
+
+bool MainWindow::ExportCsv(const QString& path) {
+    const std::string csv = TapeCsv(document_->State().Entries);
+    const QString reason = document::WriteFileAtomically(
+        path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+    if (reason.isEmpty())
+        return true;
+    questions_->Tell(
+        QStringLiteral("Quorvane cannot write the spreadsheet %1: %2.").arg(Quoted(path), reason));
     return false;
 }
 

@@ -77,6 +77,7 @@ rows=(
     "Save of an untitled tape asks for a name; Escape|-|alt+f s dialog Escape back|$possibly|$possibly_tape"
     "Open left with Escape|-|alt+f o dialog Escape back|$possibly|$possibly_tape"
     "Export as PDF left with Escape|-|alt+f e dialog Escape back|$possibly|$possibly_tape"
+    "Export as Spreadsheet left with Escape|-|alt+f c dialog Escape back|$possibly|$possibly_tape"
     "Print left with Escape|-|alt+f p dialog Escape back|$possibly|$possibly_tape"
     "New|7 plus 2|alt+f n|$possibly|$possibly_tape"
     "Undo|5 plus 3|alt+e u|plus p 2|5 / Possibly + / 2"

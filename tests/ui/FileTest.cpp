@@ -1,5 +1,7 @@
 #include "document/TapeFile.h"
+#include "presentation/TapeCsv.h"
 #include "presentation/TapeReader.h"
+#include "presentation/TapeRender.h"
 #include "support/ModalWatch.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
@@ -531,6 +533,63 @@ TEST_F(FileTest, ExportAsPdfHoldsEveryTapeLineInOrder) {
     EXPECT_TRUE(message.startsWith(QStringLiteral("Quorvane cannot write the PDF")));
 }
 
+// A named estimate as a spreadsheet, through the menu: the file is the tape's CSV form, and
+// Python's csv module reads back each row's name, kind and bounds, the names that start like
+// a formula guarded.
+TEST_F(FileTest, ExportAsSpreadsheetWritesTheEntriesThatPythonReadsBack) {
+    QTemporaryDir dir;
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    w.show();
+    Type(w, QStringLiteral("5-8=*"));
+    w.Doc().PasteText(QStringLiteral("Between 1,200 and 1,500"));
+    Type(w, QStringLiteral("+"));
+    w.Doc().PasteText(QStringLiteral("-2.5E+20"));
+    Type(w, QStringLiteral("=*"));
+    w.Doc().PasteText(QStringLiteral("Between -3 and .25"));
+    const std::pair<std::size_t, const char*> names[] = {
+        {0, "Fliesen, \"Eiche\""}, {2, "=SUM(A1:A9)"}, {3, "@Zwischensumme"}, {6, "-Skonto"},
+        {8, "+49 Zuschlag"},       {9, "Summe ✓"},     {12, "Größe"}};
+    for (const auto& [index, name] : names)
+        ASSERT_TRUE(w.Doc().Rename(index, name)) << index;
+    const std::vector<CalcEntry> entries = w.Doc().State().Entries;
+    ASSERT_EQ(entries.size(), 13u);
+
+    QString csv;
+    ask.FileName = [&](FileQuestion question) {
+        EXPECT_EQ(question, FileQuestion::ExportCsv);
+        return csv;
+    };
+    // Untitled, the dialog suggests "Untitled.csv"; cancelled, nothing is written.
+    Child<QAction>(w, "mnuExportCsv")->trigger();
+    EXPECT_EQ(ask.LastStart, QStringLiteral("Untitled.csv"));
+    ASSERT_TRUE(w.Doc().SaveFile(dir.filePath(QStringLiteral("bath.v2.quorvane"))));
+    csv = dir.filePath(QStringLiteral("chosen.csv"));
+    Child<QAction>(w, "mnuExportCsv")->trigger();
+    EXPECT_EQ(ask.LastStart, dir.filePath(QStringLiteral("bath.v2.csv")));
+    EXPECT_EQ(ReadAll(csv), Bytes(TapeCsv(entries)));
+    // Guarded names, a solution under its "="'s, and negative numbers that stay numbers.
+    for (const char* row :
+         {"\r\n3,'=SUM(A1:A9),number,8,8,8\r\n", "\r\n5,'@Zwischensumme,solution,-3,-3,-3\r\n",
+          "\r\n9,'+49 Zuschlag,number,-2.5E+20,-2.5e+20,-2.5e+20\r\n",
+          "\r\n13,Größe,number,Between -3 and .25,-3,0.25\r\n"})
+        EXPECT_TRUE(ReadAll(csv).contains(row)) << row;
+    // Exporting changes nothing of the tape or its file.
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_EQ(w.Doc().State().Entries.size(), entries.size());
+
+    if (QStringLiteral(QUORVANE_PYTHON3).isEmpty())
+        GTEST_SKIP() << "no python3 to read the file back";
+    const QString tape = dir.filePath(QStringLiteral("tape.txt"));
+    WriteAll(tape, Bytes(BuildDisplayText(entries)));
+    QProcess python;
+    python.start(QStringLiteral(QUORVANE_PYTHON3),
+                 {QStringLiteral(QUORVANE_CSV_READBACK), QStringLiteral("--files"), csv, tape});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(python.readAllStandardOutput(), "13 rows read back\n");
+}
+
 TEST_F(FileTest, PrintAsksWithQtsPrintDialogAndCancelPrintsNothing) {
     MainWindow w({});
     w.show();
@@ -693,7 +752,8 @@ TEST_F(FileTest, TheMenusCarryTheFileAndEditCommandsWithTheirKeys) {
                                      : a->text() + QLatin1Char('|') + a->shortcut().toString());
     EXPECT_EQ(entries, (QStringList{"&New|Ctrl+N", "&Open\u2026|Ctrl+O", "&Save|Ctrl+S",
                                     "Save &As\u2026|Ctrl+Shift+S", "&Print\u2026|Ctrl+P",
-                                    "&Export as PDF\u2026|", "-", "&Quit|Ctrl+Q"}));
+                                    "&Export as PDF\u2026|", "Export as Spreadsheet (&CSV)\u2026|",
+                                    "-", "&Quit|Ctrl+Q"}));
     entries.clear();
     for (QAction* a : Child<QMenu>(w, "mnuEdit")->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());

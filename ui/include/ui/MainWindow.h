@@ -62,6 +62,9 @@ public:
     // The printout as a PDF: asks for the file, suggesting the tape's name.
     void ExportPdf();
     bool ExportPdf(const QString& path);
+    // The tape's entries as a spreadsheet (CSV): asks for the file, suggesting the tape's name.
+    void ExportCsv();
+    bool ExportCsv(const QString& path);
     void ShowTopics();
     void ShowGettingStarted();
     // Opens the Range Breakdown window, or brings it up, leaving the keyboard here.
@@ -108,6 +111,8 @@ private:
     // After the tape changed: has a screen reader say the new current entry.
     void SpeakCurrentEntry(const document::DocumentChange& change);
     void ApplyIndicatorPalette();
+    // Where an export's file dialog starts: the tape's name with `suffix`, in its folder.
+    QString SuggestedExportPath(const QString& suffix) const;
 
     std::unique_ptr<document::Questions> ownQuestions_;
     document::Questions* questions_ = nullptr;
