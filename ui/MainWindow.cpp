@@ -136,6 +136,13 @@ QMenuBar* MainWindow::BuildMenus() {
             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [doc] { doc->SaveAs(); });
     AddItem(file, this, "&Print\u2026", "mnuPrint", {QKeySequence::Print}, [this] { Print(); });
     AddItem(file, this, "&Export as PDF\u2026", "mnuExportPdf", {}, [this] { ExportPdf(); });
+    // Print and the PDF take the breakdown along while this is checked; it is on until the
+    // user turns it off, and can be only while the latest range solution has items.
+    includeBreakdown_ = AddItem(file, this, "&Include the Range Breakdown", "mnuIncludeBreakdown",
+                                {}, [this](bool checked) { breakdownWanted_ = checked; });
+    includeBreakdown_->setCheckable(true);
+    includeBreakdown_->setEnabled(false);
+    connect(file, &QMenu::aboutToShow, this, &MainWindow::ShowBreakdownOption);
     AddItem(file, this, "Export as Spreadsheet (&CSV)\u2026", "mnuExportCsv", {},
             [this] { ExportCsv(); });
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileSeparator"));
@@ -501,8 +508,21 @@ void MainWindow::CorrectLine(int line) {
     document_->CorrectAt(index);
 }
 
+void MainWindow::ShowBreakdownOption() {
+    // Worked out as the menu opens, not at every key.
+    const bool items = HasBreakdownItems(document_->State().Entries);
+    includeBreakdown_->setEnabled(items);
+    includeBreakdown_->setChecked(items && breakdownWanted_);
+}
+
+std::optional<PrintedBreakdown> MainWindow::PrintedSection() const {
+    return breakdownWanted_ ? BreakdownForPrint(document_->State().Entries) : std::nullopt;
+}
+
 void MainWindow::Print() {
-    if (!PrintTapeWithDialog(this, document_->Text(), document_->TapeName()))
+    const std::optional<PrintedBreakdown> section = PrintedSection();
+    if (!PrintTapeWithDialog(this, document_->Text(), document_->TapeName(),
+                             section ? &*section : nullptr))
         ShowMessageBox(this, QStringLiteral("Quorvane cannot print the tape."));
 }
 
@@ -521,7 +541,9 @@ void MainWindow::ExportPdf() {
 }
 
 bool MainWindow::ExportPdf(const QString& path) {
-    const QString reason = WriteTapePdf(path, document_->Text(), document_->TapeName());
+    const std::optional<PrintedBreakdown> section = PrintedSection();
+    const QString reason =
+        WriteTapePdf(path, document_->Text(), document_->TapeName(), section ? &*section : nullptr);
     if (reason.isEmpty())
         return true;
     questions_->Tell(

@@ -84,6 +84,23 @@ bool PrintToPdf(const QString& pdf, const std::string& tape, const QString& name
     return PaintTape(printer, tape, name, QDate(2026, 12, 13));
 }
 
+// The first line from `from` on that `pattern` matches as a whole, or -1.
+qsizetype FindLine(const QStringList& lines, const QString& pattern, qsizetype from = 0) {
+    const QRegularExpression whole(QStringLiteral("^\\s*") + pattern + QStringLiteral("\\s*$"));
+    for (qsizetype i = std::max<qsizetype>(0, from); i < lines.size(); ++i)
+        if (whole.match(lines[i]).hasMatch())
+            return i;
+    return -1;
+}
+
+// A printed row of words as a pattern: each word as it stands, blanks of any width between.
+QString Spaced(const QStringList& words) {
+    QStringList escaped;
+    for (const QString& word : words)
+        escaped << QRegularExpression::escape(word);
+    return escaped.join(QStringLiteral("\\s+"));
+}
+
 #define QUORVANE_SKIP_WITHOUT_PDFTOTEXT()                                                          \
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())                     \
     GTEST_SKIP() << "pdftotext (poppler-utils) is not installed"
@@ -728,6 +745,111 @@ TEST_F(FileTest, APdfHoldsTheTapeInACentredColumnUnderItsHeader) {
     EXPECT_EQ(seventeens, 1);
 }
 
+// A named estimate exported through the window: the header, then each name on its entry's line
+// at the column's left, its entry right-aligned with the others, then the solution's five lines.
+TEST_F(FileTest, ANamedEstimatesPdfHasEachNameOnItsEntrysLine) {
+    QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
+    QTemporaryDir dir;
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    w.show();
+    w.Doc().PasteText(QStringLiteral("Between 300 and 500"));
+    Type(w, QStringLiteral("*12+"));
+    w.Doc().PasteText(QStringLiteral("1,250"));
+    Type(w, QStringLiteral("+"));
+    w.Doc().PasteText(QStringLiteral("Approximately 800 (+-10%)"));
+    const std::pair<std::size_t, const char*> names[] = {
+        {0, "Fliesen"}, {2, "Fläche m²"}, {4, "Anfahrt"}, {6, "Material, lose"}};
+    for (const auto& [index, name] : names)
+        ASSERT_TRUE(w.Doc().Rename(index, name)) << index;
+    Type(w, QStringLiteral("="));
+    ASSERT_TRUE(w.Doc().Rename(7, "Angebot"));
+    ASSERT_TRUE(w.Doc().SaveFile(dir.filePath(QStringLiteral("bath.quorvane"))));
+    const QStringList tape =
+        QString::fromStdString(w.Doc().Text()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(tape.size(), 13) << w.Doc().Text(); // eight lines and the five of the solution
+    ASSERT_TRUE(tape[8].startsWith(QStringLiteral("LOW: ")));
+    ASSERT_TRUE(tape[12].startsWith(QStringLiteral("HI: ")));
+
+    // Without the breakdown: the tape alone.
+    Child<QMenu>(w, "mnuFile")->aboutToShow();
+    Child<QAction>(w, "mnuIncludeBreakdown")->trigger();
+    ASSERT_FALSE(w.IncludesBreakdown());
+    const QString pdf = dir.filePath(QStringLiteral("bath.pdf"));
+    ASSERT_TRUE(w.ExportPdf(pdf));
+    const QString text = PdfText(pdf, QStringLiteral("-layout")).value_or(QString());
+    EXPECT_FALSE(text.contains(QStringLiteral("Range Breakdown")));
+    const QStringList got = text.split('\n');
+    const qsizetype header =
+        FindLine(got, Spaced({QStringLiteral("bath.quorvane"), PageFooter(1, 1)}));
+    ASSERT_GE(header, 0) << text.toStdString();
+    const qsizetype date = FindLine(
+        got,
+        QRegularExpression::escape(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)),
+        header + 1);
+    ASSERT_GT(date, header);
+    qsizetype at = date + 1;
+    std::vector<qsizetype> ends;
+    for (const QString& line : tape) {
+        const qsizetype mark = line.indexOf(QLatin1Char('\t'));
+        const QString entry = mark < 0 ? line : line.left(mark);
+        const QStringList words =
+            mark < 0 ? QStringList{entry} : QStringList{line.mid(mark + 1), entry};
+        const qsizetype found = FindLine(got, Spaced(words), at);
+        ASSERT_GE(found, at) << "missing in order: " << line.toStdString() << "\n"
+                             << text.toStdString();
+        ends.push_back(got[found].lastIndexOf(entry) + entry.size());
+        // A name starts at the column's left edge, under the file's name.
+        if (mark >= 0) {
+            EXPECT_EQ(got[found].indexOf(line.mid(mark + 1)),
+                      got[header].indexOf(QStringLiteral("bath.quorvane")))
+                << line.toStdString();
+        }
+        at = found + 1;
+    }
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        EXPECT_EQ(ends[i], ends[0]) << tape[qsizetype(i)].toStdString();
+    EXPECT_EQ(got[header].indexOf(PageFooter(1, 1)) + PageFooter(1, 1).size(), ends[0]);
+}
+
+// A long named tape goes over pages, each numbered; a name too long for the room its entry
+// leaves is cut short with "…", and the entry never is.
+TEST_F(FileTest, ANamedTapeOverSeveralPagesCutsALongNameNeverTheNumber) {
+    QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    const QString longName =
+        QStringLiteral("Außenanlage mit Pflaster, Randsteinen, Rinnen und Entwässerung");
+    const QString wide = QStringLiteral("Between 1,234,567,890.25 and 9,876,543,210.75");
+    std::string tape;
+    for (int i = 1; i <= 150; ++i) {
+        if (i > 1)
+            tape += "\r\n+\r\n";
+        tape += i == 75 ? wide.toStdString() + "\t" + longName.toStdString()
+                        : std::to_string(i) + "\tPosten " + std::to_string(i);
+    }
+    ASSERT_TRUE(PrintToPdf(pdf, tape, QStringLiteral("Untitled")));
+    const QString text = PdfText(pdf, QStringLiteral("-layout")).value_or(QString());
+    const int pages = int(text.count(QLatin1Char('\f')));
+    ASSERT_GT(pages, 1);
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_TRUE(text.contains(PageFooter(p, pages))) << p;
+    const QStringList got = text.split('\n');
+    qsizetype at = 0;
+    for (int i = 1; i <= 150; ++i) {
+        const QString row = i == 75
+                                ? QRegularExpression::escape(longName.left(12)) +
+                                      QStringLiteral("[^\\n]*…\\s+") + Spaced({wide})
+                                : Spaced({QStringLiteral("Posten %1").arg(i), QString::number(i)});
+        const qsizetype found = FindLine(got, row, at);
+        ASSERT_GE(found, 0) << "missing in order: " << i;
+        if (i == 75) {
+            EXPECT_FALSE(got[found].contains(longName)) << got[found].toStdString();
+        }
+        at = found + 1;
+    }
+}
+
 TEST_F(FileTest, APrintedLineTooLongForThePageGoesOnTheNextLine) {
     QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
     QTemporaryDir dir;
@@ -752,8 +874,8 @@ TEST_F(FileTest, TheMenusCarryTheFileAndEditCommandsWithTheirKeys) {
                                      : a->text() + QLatin1Char('|') + a->shortcut().toString());
     EXPECT_EQ(entries, (QStringList{"&New|Ctrl+N", "&Open\u2026|Ctrl+O", "&Save|Ctrl+S",
                                     "Save &As\u2026|Ctrl+Shift+S", "&Print\u2026|Ctrl+P",
-                                    "&Export as PDF\u2026|", "Export as Spreadsheet (&CSV)\u2026|",
-                                    "-", "&Quit|Ctrl+Q"}));
+                                    "&Export as PDF\u2026|", "&Include the Range Breakdown|",
+                                    "Export as Spreadsheet (&CSV)\u2026|", "-", "&Quit|Ctrl+Q"}));
     entries.clear();
     for (QAction* a : Child<QMenu>(w, "mnuEdit")->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
