@@ -8,6 +8,7 @@
 #include "ui/MainWindow.h"
 #include "ui/TapeBox.h"
 #include "ui/TapePrint.h"
+#include "ui/breakdown/BreakdownWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -847,6 +849,146 @@ TEST_F(FileTest, ANamedTapeOverSeveralPagesCutsALongNameNeverTheNumber) {
             EXPECT_FALSE(got[found].contains(longName)) << got[found].toStdString();
         }
         at = found + 1;
+    }
+}
+
+// With File > Include the Range Breakdown (on while the latest range solution has items), the
+// PDF goes on after the tape with the breakdown: its title, the solution it breaks down, the
+// chart and the table, whose rows are the window's once it has worked every figure out, each
+// item by its name. A longer one goes on over numbered pages, the table's header on each.
+// Turned off, the PDF holds the tape alone, and the option stays off.
+TEST_F(FileTest, TheRangeBreakdownFollowsTheTapeAsTheWindowShowsIt) {
+    QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
+    struct Case {
+        const char* What;
+        std::size_t Items;
+    };
+    const Case cases[] = {{"a named estimate", 3}, {"ninety ranges", 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QTemporaryDir dir;
+        TestQuestions ask;
+        MainWindow w({}, &ask);
+        w.show();
+        QMenu* file = Child<QMenu>(w, "mnuFile");
+        QAction* include = Child<QAction>(w, "mnuIncludeBreakdown");
+        // An exact solution has nothing to break down: the option is off and cannot be chosen.
+        Type(w, QStringLiteral("2+2="));
+        file->aboutToShow();
+        EXPECT_FALSE(include->isEnabled());
+        EXPECT_FALSE(include->isChecked());
+        const QString exact = dir.filePath(QStringLiteral("exact.pdf"));
+        ASSERT_TRUE(w.ExportPdf(exact));
+        EXPECT_FALSE(PdfText(exact).value_or(QString()).contains(QStringLiteral("Breakdown")));
+
+        w.Doc().New();
+        QStringList names;
+        if (c.Items == 3) {
+            w.Doc().PasteText(QStringLiteral("Between 300 and 500"));
+            Type(w, QStringLiteral("*"));
+            w.Doc().PasteText(QStringLiteral("Between 10 and 12"));
+            Type(w, QStringLiteral("+p2000"));
+            ASSERT_TRUE(w.Doc().Rename(0, "tiles"));
+            ASSERT_TRUE(w.Doc().Rename(2, "area"));
+            ASSERT_TRUE(w.Doc().Rename(4, "labour"));
+            names << QStringLiteral("tiles") << QStringLiteral("area");
+        } else {
+            QString tape;
+            for (std::size_t i = 1; i <= c.Items; ++i) {
+                tape += QStringLiteral("%1Between %2 and %3\tpart %4")
+                            .arg(i > 1 ? QStringLiteral("\r\n+\r\n") : QString())
+                            .arg(i)
+                            .arg(2 * i + 3)
+                            .arg(i);
+                names << QStringLiteral("part %1").arg(i);
+            }
+            w.Doc().PasteText(tape);
+        }
+        Type(w, QStringLiteral("="));
+        file->aboutToShow();
+        EXPECT_TRUE(include->isEnabled());
+        EXPECT_TRUE(include->isChecked());
+        EXPECT_TRUE(w.IncludesBreakdown());
+
+        w.ShowBreakdown();
+        BreakdownWindow* window = w.Breakdown();
+        ASSERT_NE(window, nullptr);
+        window->SettleAll();
+        const std::vector<ItemRow> rows = window->Rows();
+        ASSERT_EQ(rows.size(), c.Items);
+        QStringList items;
+        for (const ItemRow& row : rows)
+            items << QString::fromStdString(row.Item);
+        for (const QString& name : names)
+            EXPECT_TRUE(items.contains(name)) << name.toStdString();
+
+        const QString pdf = dir.filePath(QStringLiteral("estimate.pdf"));
+        ASSERT_TRUE(w.ExportPdf(pdf));
+        const QString text = PdfText(pdf, QStringLiteral("-layout")).value_or(QString());
+        const int pages = int(text.count(QLatin1Char('\f')));
+        for (int p = 1; p <= pages; ++p)
+            EXPECT_TRUE(text.contains(PageFooter(p, pages))) << p;
+        EXPECT_EQ(pages > 1, c.Items > 3) << pages;
+        const QStringList got = text.split('\n');
+        // The page a line of the text is on, from 1.
+        const auto pageOf = [&](qsizetype line) {
+            int page = 1;
+            for (qsizetype i = 0; i <= line; ++i)
+                page += int(got[i].count(QLatin1Char('\f')));
+            return page;
+        };
+        const QStringList tape = QString::fromStdString(w.Doc().Text())
+                                     .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_TRUE(tape.back().startsWith(QStringLiteral("HI: ")));
+        qsizetype at = FindLine(got, QRegularExpression::escape(tape.back()));
+        ASSERT_GE(at, 0) << text.toStdString();
+        at = FindLine(got, QStringLiteral("Range Breakdown"), at + 1);
+        ASSERT_GE(at, 0) << text.toStdString();
+        const QString caption = window->lblSolution->text();
+        at = FindLine(got, QRegularExpression::escape(caption), at + 1);
+        ASSERT_GE(at, 0) << caption.toStdString() << "\n" << text.toStdString();
+        // The chart's bars, each labelled as the window labels it, before the table.
+        const QString header = Spaced({QStringLiteral("Item"), QStringLiteral("Tape line"),
+                                       QStringLiteral("Swing low"), QStringLiteral("Swing high"),
+                                       QStringLiteral("Gain"), QStringLiteral("Share")});
+        const qsizetype table = FindLine(got, header, at + 1);
+        ASSERT_GT(table, at) << text.toStdString();
+        // (pdftotext gives each run of blanks between words as one.)
+        const QString chart = got.mid(at + 1, table - at - 1).join('\n').simplified();
+        for (const ChartContent::Bar& bar : window->picChart->Content().Bars)
+            EXPECT_TRUE(chart.contains(QString::fromStdString(bar.Label).simplified()))
+                << bar.Label;
+        std::vector<qsizetype> headers;
+        for (qsizetype i = FindLine(got, header, 0); i >= 0; i = FindLine(got, header, i + 1))
+            headers.push_back(i);
+        // A table longer than a page has its header again on the next.
+        EXPECT_EQ(headers.size() > 1, c.Items > 3) << headers.size();
+        at = table + 1;
+        for (const ItemRow& row : rows) {
+            const qsizetype found = FindLine(
+                got,
+                Spaced({QString::fromStdString(row.Item), QString::fromStdString(row.Line),
+                        QString::fromStdString(row.SwingLow), QString::fromStdString(row.SwingHigh),
+                        QString::fromStdString(row.Gain), QString::fromStdString(row.Share)}),
+                at);
+            ASSERT_GE(found, at) << "missing in order: " << row.Item << "\n" << text.toStdString();
+            // Under the table's header on the same page.
+            EXPECT_TRUE(std::any_of(headers.begin(), headers.end(), [&](qsizetype h) {
+                return h < found && pageOf(h) == pageOf(found);
+            })) << row.Item;
+            at = found + 1;
+        }
+
+        // Turned off, the PDF holds the tape alone, and the option stays off.
+        include->trigger();
+        EXPECT_FALSE(w.IncludesBreakdown());
+        file->aboutToShow();
+        EXPECT_TRUE(include->isEnabled());
+        EXPECT_FALSE(include->isChecked());
+        ASSERT_TRUE(w.ExportPdf(pdf));
+        const QString alone = PdfText(pdf, QStringLiteral("-layout")).value_or(QString());
+        EXPECT_FALSE(alone.contains(QStringLiteral("Range Breakdown")));
+        EXPECT_TRUE(alone.contains(tape.back()));
     }
 }
 
