@@ -146,7 +146,7 @@ void FlowBreakdown(Flow& flow, const PrintedBreakdown& breakdown, const QPaintDe
     const int chartHeight = std::max(1, chart.heightForWidth(chartWidth));
     const int titleHeight = titleMetrics.lineSpacing();
     const int head = titleHeight + row + row / 2;
-    const double fit = std::min(dots, double(flow.Body() - head) / chartHeight);
+    const double fit = std::min(dots, double(flow.Body() - head - row) / chartHeight);
     const QString heading = ToQt(words::BreakdownTitle);
     const QString caption = ToQt(breakdown.Caption);
     flow.Space(gapAbove);
@@ -193,7 +193,9 @@ void FlowBreakdown(Flow& flow, const PrintedBreakdown& breakdown, const QPaintDe
     const auto paintCells = [=](QPainter& painter, int top, const Cells& cells,
                                 const QFontMetrics& metrics) {
         painter.drawText(QRect(0, top, widths[0], row), Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(cells[0], Qt::ElideMiddle, widths[0]));
+                         metrics.horizontalAdvance(cells[0]) <= widths[0]
+                             ? cells[0]
+                             : metrics.elidedText(cells[0], Qt::ElideMiddle, widths[0]));
         int x = widths[0];
         for (std::size_t c = 1; c < Columns; ++c) {
             x += gap;
