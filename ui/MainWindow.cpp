@@ -508,6 +508,13 @@ void MainWindow::CorrectLine(int line) {
     document_->CorrectAt(index);
 }
 
+void MainWindow::Print() {
+    const std::optional<PrintedBreakdown> section = PrintedSection();
+    if (!PrintTapeWithDialog(this, document_->Text(), document_->TapeName(),
+                             section ? &*section : nullptr))
+        ShowMessageBox(this, QStringLiteral("Quorvane cannot print the tape."));
+}
+
 void MainWindow::ShowBreakdownOption() {
     // Worked out as the menu opens, not at every key.
     const bool items = HasBreakdownItems(document_->State().Entries);
@@ -517,13 +524,6 @@ void MainWindow::ShowBreakdownOption() {
 
 std::optional<PrintedBreakdown> MainWindow::PrintedSection() const {
     return breakdownWanted_ ? BreakdownForPrint(document_->State().Entries) : std::nullopt;
-}
-
-void MainWindow::Print() {
-    const std::optional<PrintedBreakdown> section = PrintedSection();
-    if (!PrintTapeWithDialog(this, document_->Text(), document_->TapeName(),
-                             section ? &*section : nullptr))
-        ShowMessageBox(this, QStringLiteral("Quorvane cannot print the tape."));
 }
 
 QString MainWindow::SuggestedExportPath(const QString& suffix) const {
