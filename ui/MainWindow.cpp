@@ -509,9 +509,8 @@ void MainWindow::CorrectLine(int line) {
 }
 
 void MainWindow::Print() {
-    const std::optional<PrintedBreakdown> section = PrintedSection();
     if (!PrintTapeWithDialog(this, document_->Text(), document_->TapeName(),
-                             section ? &*section : nullptr))
+                             [this] { return PrintedSection(); }))
         ShowMessageBox(this, QStringLiteral("Quorvane cannot print the tape."));
 }
 

@@ -362,14 +362,16 @@ QString WriteTapePdf(const QString& path, const std::string& tapeText, const QSt
 }
 
 bool PrintTapeWithDialog(QWidget* owner, const std::string& tapeText, const QString& name,
-                         const PrintedBreakdown* breakdown) {
+                         const std::function<std::optional<PrintedBreakdown>()>& breakdown) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(name);
     QPrintDialog dialog(&printer, owner);
     dialog.setWindowTitle(QStringLiteral("Print"));
     if (dialog.exec() != QDialog::Accepted)
         return true;
-    return PaintTape(printer, tapeText, name, QDate::currentDate(), breakdown);
+    const std::optional<PrintedBreakdown> section =
+        breakdown ? breakdown() : std::optional<PrintedBreakdown>();
+    return PaintTape(printer, tapeText, name, QDate::currentDate(), section ? &*section : nullptr);
 }
 
 } // namespace quorvane::ui

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,10 +48,11 @@ bool PaintTape(QPagedPaintDevice& device, const std::string& tapeText, const QSt
 QString WriteTapePdf(const QString& path, const std::string& tapeText, const QString& name,
                      const PrintedBreakdown* breakdown = nullptr);
 
-// Qt's print dialog over `owner`, then the tape on the printer chosen. False when the printer
-// could not be painted on; true also when the user cancelled.
+// Qt's print dialog over `owner`, then the tape on the printer chosen, with the breakdown
+// `breakdown` gives once the user has chosen to print (it may take a while to work out). False
+// when the printer could not be painted on; true also when the user cancelled.
 bool PrintTapeWithDialog(QWidget* owner, const std::string& tapeText, const QString& name,
-                         const PrintedBreakdown* breakdown = nullptr);
+                         const std::function<std::optional<PrintedBreakdown>()>& breakdown = {});
 
 // The words of a page's number in its header, "Page 2 of 5".
 QString PageFooter(int page, int pages);
