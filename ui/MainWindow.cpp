@@ -6,6 +6,7 @@
 #include "presentation/KeyTable.h"
 #include "presentation/MemoryText.h"
 #include "presentation/StatusText.h"
+#include "presentation/TapeCsv.h"
 #include "presentation/TapeRender.h"
 #include "ui/Announcer.h"
 #include "ui/FlatKey.h"
@@ -135,6 +136,15 @@ QMenuBar* MainWindow::BuildMenus() {
             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [doc] { doc->SaveAs(); });
     AddItem(file, this, "&Print\u2026", "mnuPrint", {QKeySequence::Print}, [this] { Print(); });
     AddItem(file, this, "&Export as PDF\u2026", "mnuExportPdf", {}, [this] { ExportPdf(); });
+    // Print and the PDF take the breakdown along while this is checked; it is on until the
+    // user turns it off, and can be only while the latest range solution has items.
+    includeBreakdown_ = AddItem(file, this, "&Include the Range Breakdown", "mnuIncludeBreakdown",
+                                {}, [this](bool checked) { breakdownWanted_ = checked; });
+    includeBreakdown_->setCheckable(true);
+    includeBreakdown_->setEnabled(false);
+    connect(file, &QMenu::aboutToShow, this, &MainWindow::ShowBreakdownOption);
+    AddItem(file, this, "Export as Spreadsheet (&CSV)\u2026", "mnuExportCsv", {},
+            [this] { ExportCsv(); });
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileSeparator"));
     AddItem(file, this, "&Quit", "mnuQuit", {QKeySequence(Qt::CTRL | Qt::Key_Q)},
             [this] { close(); });
@@ -520,27 +530,62 @@ void MainWindow::NameLine(int line) {
 }
 
 void MainWindow::Print() {
-    if (!PrintTapeWithDialog(this, document_->Text(), document_->TapeName()))
+    if (!PrintTapeWithDialog(this, document_->Text(), document_->TapeName(),
+                             [this] { return PrintedSection(); }))
         ShowMessageBox(this, QStringLiteral("Quorvane cannot print the tape."));
 }
 
-void MainWindow::ExportPdf() {
-    // The dialog suggests the tape's own name: "roof.pdf" for roof.quorvane, or "Untitled.pdf".
-    const QString name =
-        QFileInfo(document_->TapeName()).completeBaseName() + QStringLiteral(".pdf");
+void MainWindow::ShowBreakdownOption() {
+    // Worked out as the menu opens, not at every key.
+    const bool items = HasBreakdownItems(document_->State().Entries);
+    includeBreakdown_->setEnabled(items);
+    includeBreakdown_->setChecked(items && breakdownWanted_);
+}
+
+std::optional<PrintedBreakdown> MainWindow::PrintedSection() const {
+    return breakdownWanted_ ? BreakdownForPrint(document_->State().Entries) : std::nullopt;
+}
+
+QString MainWindow::SuggestedExportPath(const QString& suffix) const {
+    // The tape's own name: "roof.pdf" for roof.quorvane, or "Untitled.pdf", in its folder.
+    const QString name = QFileInfo(document_->TapeName()).completeBaseName() + suffix;
     const QString folder = document_->StartFolder();
-    const QString path = questions_->AskFileName(
-        document::FileQuestion::ExportPdf, folder.isEmpty() ? name : QDir(folder).filePath(name));
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+void MainWindow::ExportPdf() {
+    const QString path = questions_->AskFileName(document::FileQuestion::ExportPdf,
+                                                 SuggestedExportPath(QStringLiteral(".pdf")));
     if (!path.isEmpty())
         ExportPdf(path);
 }
 
 bool MainWindow::ExportPdf(const QString& path) {
-    const QString reason = WriteTapePdf(path, document_->Text(), document_->TapeName());
+    const std::optional<PrintedBreakdown> section = PrintedSection();
+    const QString reason =
+        WriteTapePdf(path, document_->Text(), document_->TapeName(), section ? &*section : nullptr);
     if (reason.isEmpty())
         return true;
     questions_->Tell(
         QStringLiteral("Quorvane cannot write the PDF %1: %2.").arg(Quoted(path), reason));
+    return false;
+}
+
+void MainWindow::ExportCsv() {
+    const QString path = questions_->AskFileName(document::FileQuestion::ExportCsv,
+                                                 SuggestedExportPath(QStringLiteral(".csv")));
+    if (!path.isEmpty())
+        ExportCsv(path);
+}
+
+bool MainWindow::ExportCsv(const QString& path) {
+    const std::string csv = TapeCsv(document_->State().Entries);
+    const QString reason = document::WriteFileAtomically(
+        path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+    if (reason.isEmpty())
+        return true;
+    questions_->Tell(
+        QStringLiteral("Quorvane cannot write the spreadsheet %1: %2.").arg(Quoted(path), reason));
     return false;
 }
 

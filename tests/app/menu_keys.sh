@@ -77,6 +77,8 @@ rows=(
     "Save of an untitled tape asks for a name; Escape|-|alt+f s dialog Escape back|$possibly|$possibly_tape"
     "Open left with Escape|-|alt+f o dialog Escape back|$possibly|$possibly_tape"
     "Export as PDF left with Escape|-|alt+f e dialog Escape back|$possibly|$possibly_tape"
+    "Export as Spreadsheet left with Escape|-|alt+f c dialog Escape back|$possibly|$possibly_tape"
+    "Include the Range Breakdown by its letter|5 asterisk b 4 n 6 Return|alt+f i|plus p 3|5 / * / Between 4 and 6 / = / Between 20 and 30 / Possibly + / 3"
     "Print left with Escape|-|alt+f p dialog Escape back|$possibly|$possibly_tape"
     "New|7 plus 2|alt+f n|$possibly|$possibly_tape"
     "Undo|5 plus 3|alt+e u|plus p 2|5 / Possibly + / 2"

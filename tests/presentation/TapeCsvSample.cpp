@@ -17,10 +17,19 @@ int main(int argc, char** argv) {
     rig.Type("A:10 1200 + B 300 N 500 P + 2000 = * 1.07 = - B 3000 N 9000 = * 1000000000000 = / 3 "
              "+ .000001");
     const std::pair<std::size_t, const char*> names[] = {
-        {0, "Schränke, \"Eiche\""}, {2, "tiles"},
-        {5, "Zwischensumme"},       {8, "mit 7% MwSt."},
-        {12, "Rabatt; \"bar\""},    {13, "Leisten, lose"},
-        {16, "Größe ✓ 😀"},          {22, "klein"}};
+        {0, "Schränke, \"Eiche\""},
+        {2, "tiles"},
+        {5, "Zwischensumme"},
+        {8, "mit 7% MwSt."},
+        {12, "Rabatt; \"bar\""},
+        {13, "Leisten, lose"},
+        {16, "Größe ✓ 😀"},
+        {22, "klein"},
+        // Names a spreadsheet would otherwise run as formulas.
+        {4, "=HYPERLINK(\"http://example.com\",\"x\")"},
+        {9, "+Aufschlag"},
+        {17, "@SUM(1)"},
+        {20, "-2+3"}};
     for (const auto& [index, name] : names)
         if (!rig.Calc.Rename(index, name)) {
             std::cerr << "cannot name entry " << index << "\n";

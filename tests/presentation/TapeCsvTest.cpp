@@ -28,6 +28,77 @@ TEST(CsvField, QuotesOnlyWhatMustBeQuoted) {
         EXPECT_EQ(CsvField(c.Text), c.Field) << c.Text;
 }
 
+// A name is free text: one that starts like a formula gets a single quote before it, so that a
+// spreadsheet shows it and never runs it; the quote comes before RFC 4180's own quoting.
+TEST(CsvTextField, GuardsTextThatStartsLikeAFormula) {
+    struct Case {
+        const char* Text;
+        const char* Field;
+    };
+    const Case cases[] = {
+        {"=SUM(A1:A9)", "'=SUM(A1:A9)"},
+        {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"+49 30 1234", "'+49 30 1234"},
+        {"-5", "'-5"},
+        {"-", "'-"},
+        {"@SUM(1)", "'@SUM(1)"},
+        {"\tcmd", "'\tcmd"},
+        {"\r=1", "\"'\r=1\""},
+        {"=1,2", "\"'=1,2\""},
+        {"tiles", "tiles"},
+        {"a=b", "a=b"},
+        {" =1", " =1"},
+        {"'quoted'", "'quoted'"},
+        {"", ""},
+        {"Fliesen, verlegt", "\"Fliesen, verlegt\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CsvTextField(c.Text), c.Field) << c.Text;
+        EXPECT_EQ(StartsLikeFormula(c.Text), std::string_view(c.Field) != CsvField(c.Text))
+            << c.Text;
+    }
+}
+
+// The entry column holds what the tape shows: signs, "Possibly" signs, numbers and the words of
+// ranges. A number a spreadsheet reads as a number stays one, and so does a lone sign, which
+// computes nothing; only a text that starts like a formula and is no number gets the quote.
+TEST(CsvEntryField, KeepsNumbersNumericAndGuardsTheRest) {
+    struct Case {
+        const char* Shown;
+        const char* Field;
+    };
+    const Case cases[] = {
+        {"+", "+"},
+        {"-", "-"},
+        {"*", "*"},
+        {"/", "/"},
+        {"=", "="},
+        {"Possibly -", "Possibly -"},
+        {"Possibly +", "Possibly +"},
+        {"-5", "-5"},
+        {"-1,200", "\"-1,200\""},
+        {"-1,234,567.25", "\"-1,234,567.25\""},
+        {"-1234567", "-1234567"},
+        {"-.5", "-.5"},
+        {"-2.", "-2."},
+        {"-2.5E+20", "-2.5E+20"},
+        {"-1.5E-7", "-1.5E-7"},
+        {"1,200", "\"1,200\""},
+        {"Between -5 and 3", "Between -5 and 3"},
+        {"Approximately -1,200 (+-10%)", "\"Approximately -1,200 (+-10%)\""},
+        // Typed halfway, or not grouped as the tape groups: not a number, so text.
+        {"-.", "'-."},
+        {"-1.5E", "'-1.5E"},
+        {"-1.5E+", "'-1.5E+"},
+        {"-12,34", "\"'-12,34\""},
+        {"-1,2345", "\"'-1,2345\""},
+        {"--5", "'--5"},
+        {"-5+1", "'-5+1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CsvEntryField(c.Shown), c.Field) << c.Shown;
+}
+
 TEST(CsvNumber, WritesWhatEverySpreadsheetReads) {
     struct Case {
         double Value;
@@ -64,6 +135,30 @@ TEST(TapeCsv, OneRowPerEntry) {
               "5,,number,\"2,000\",2000,2000\r\n"
               "6,Summe €,sign,=,,\r\n"
               "7,Summe €,solution,\"Between 1,380 and 3,820\",1380,3820\r\n");
+}
+
+// Names that start like a formula arrive guarded, a solution's under its "="'s guarded name;
+// negative numbers and bounds stay numbers.
+TEST(TapeCsv, NamesThatStartLikeAFormulaAreGuarded) {
+    Rig rig;
+    rig.Type("5 - 8 = * B 2 N 3 =");
+    ASSERT_TRUE(rig.Calc.Rename(0, "=1+1"));
+    ASSERT_TRUE(rig.Calc.Rename(2, "-Skonto"));
+    ASSERT_TRUE(rig.Calc.Rename(3, "@Saldo"));
+    ASSERT_TRUE(rig.Calc.Rename(6, "+Zuschlag"));
+    ASSERT_TRUE(rig.Calc.Rename(7, "Summe"));
+    std::vector<CalcEntry> entries = rig.State().Entries;
+    entries.back().Solution = false;
+    EXPECT_EQ(TapeCsv(entries), "line,name,kind,entry,low,high\r\n"
+                                "1,'=1+1,number,5,5,5\r\n"
+                                "2,,sign,-,,\r\n"
+                                "3,'-Skonto,number,8,8,8\r\n"
+                                "4,'@Saldo,sign,=,,\r\n"
+                                "5,'@Saldo,solution,-3,-3,-3\r\n"
+                                "6,,sign,*,,\r\n"
+                                "7,'+Zuschlag,number,Between 2 and 3,2,3\r\n"
+                                "8,Summe,sign,=,,\r\n"
+                                "9,Summe,solution,Between -9 and -6,-9,-6\r\n");
 }
 
 } // namespace

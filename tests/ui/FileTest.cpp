@@ -1,11 +1,14 @@
 #include "document/TapeFile.h"
+#include "presentation/TapeCsv.h"
 #include "presentation/TapeReader.h"
+#include "presentation/TapeRender.h"
 #include "support/ModalWatch.h"
 #include "support/TestQuestions.h"
 #include "support/WidgetTest.h"
 #include "ui/MainWindow.h"
 #include "ui/TapeBox.h"
 #include "ui/TapePrint.h"
+#include "ui/breakdown/BreakdownWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -80,6 +84,23 @@ bool PrintToPdf(const QString& pdf, const std::string& tape, const QString& name
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     return PaintTape(printer, tape, name, QDate(2026, 12, 13));
+}
+
+// The first line from `from` on that `pattern` matches as a whole, or -1.
+qsizetype FindLine(const QStringList& lines, const QString& pattern, qsizetype from = 0) {
+    const QRegularExpression whole(QStringLiteral("^\\s*") + pattern + QStringLiteral("\\s*$"));
+    for (qsizetype i = std::max<qsizetype>(0, from); i < lines.size(); ++i)
+        if (whole.match(lines[i]).hasMatch())
+            return i;
+    return -1;
+}
+
+// A printed row of words as a pattern: each word as it stands, blanks of any width between.
+QString Spaced(const QStringList& words) {
+    QStringList escaped;
+    for (const QString& word : words)
+        escaped << QRegularExpression::escape(word);
+    return escaped.join(QStringLiteral("\\s+"));
 }
 
 #define QUORVANE_SKIP_WITHOUT_PDFTOTEXT()                                                          \
@@ -531,6 +552,63 @@ TEST_F(FileTest, ExportAsPdfHoldsEveryTapeLineInOrder) {
     EXPECT_TRUE(message.startsWith(QStringLiteral("Quorvane cannot write the PDF")));
 }
 
+// A named estimate as a spreadsheet, through the menu: the file is the tape's CSV form, and
+// Python's csv module reads back each row's name, kind and bounds, the names that start like
+// a formula guarded.
+TEST_F(FileTest, ExportAsSpreadsheetWritesTheEntriesThatPythonReadsBack) {
+    QTemporaryDir dir;
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    w.show();
+    Type(w, QStringLiteral("5-8=*"));
+    w.Doc().PasteText(QStringLiteral("Between 1,200 and 1,500"));
+    Type(w, QStringLiteral("+"));
+    w.Doc().PasteText(QStringLiteral("-2.5E+20"));
+    Type(w, QStringLiteral("=*"));
+    w.Doc().PasteText(QStringLiteral("Between -3 and .25"));
+    const std::pair<std::size_t, const char*> names[] = {
+        {0, "Fliesen, \"Eiche\""}, {2, "=SUM(A1:A9)"}, {3, "@Zwischensumme"}, {6, "-Skonto"},
+        {8, "+49 Zuschlag"},       {9, "Summe ✓"},     {12, "Größe"}};
+    for (const auto& [index, name] : names)
+        ASSERT_TRUE(w.Doc().Rename(index, name)) << index;
+    const std::vector<CalcEntry> entries = w.Doc().State().Entries;
+    ASSERT_EQ(entries.size(), 13u);
+
+    QString csv;
+    ask.FileName = [&](FileQuestion question) {
+        EXPECT_EQ(question, FileQuestion::ExportCsv);
+        return csv;
+    };
+    // Untitled, the dialog suggests "Untitled.csv"; cancelled, nothing is written.
+    Child<QAction>(w, "mnuExportCsv")->trigger();
+    EXPECT_EQ(ask.LastStart, QStringLiteral("Untitled.csv"));
+    ASSERT_TRUE(w.Doc().SaveFile(dir.filePath(QStringLiteral("bath.v2.quorvane"))));
+    csv = dir.filePath(QStringLiteral("chosen.csv"));
+    Child<QAction>(w, "mnuExportCsv")->trigger();
+    EXPECT_EQ(ask.LastStart, dir.filePath(QStringLiteral("bath.v2.csv")));
+    EXPECT_EQ(ReadAll(csv), Bytes(TapeCsv(entries)));
+    // Guarded names, a solution under its "="'s, and negative numbers that stay numbers.
+    for (const char* row :
+         {"\r\n3,'=SUM(A1:A9),number,8,8,8\r\n", "\r\n5,'@Zwischensumme,solution,-3,-3,-3\r\n",
+          "\r\n9,'+49 Zuschlag,number,-2.5E+20,-2.5e+20,-2.5e+20\r\n",
+          "\r\n13,Größe,number,Between -3 and .25,-3,0.25\r\n"})
+        EXPECT_TRUE(ReadAll(csv).contains(row)) << row;
+    // Exporting changes nothing of the tape or its file.
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_EQ(w.Doc().State().Entries.size(), entries.size());
+
+    if (QStringLiteral(QUORVANE_PYTHON3).isEmpty())
+        GTEST_SKIP() << "no python3 to read the file back";
+    const QString tape = dir.filePath(QStringLiteral("tape.txt"));
+    WriteAll(tape, Bytes(BuildDisplayText(entries)));
+    QProcess python;
+    python.start(QStringLiteral(QUORVANE_PYTHON3),
+                 {QStringLiteral(QUORVANE_CSV_READBACK), QStringLiteral("--files"), csv, tape});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(python.readAllStandardOutput(), "13 rows read back\n");
+}
+
 TEST_F(FileTest, PrintAsksWithQtsPrintDialogAndCancelPrintsNothing) {
     MainWindow w({});
     w.show();
@@ -669,6 +747,251 @@ TEST_F(FileTest, APdfHoldsTheTapeInACentredColumnUnderItsHeader) {
     EXPECT_EQ(seventeens, 1);
 }
 
+// A named estimate exported through the window: the header, then each name on its entry's line
+// at the column's left, its entry right-aligned with the others, then the solution's five lines.
+TEST_F(FileTest, ANamedEstimatesPdfHasEachNameOnItsEntrysLine) {
+    QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
+    QTemporaryDir dir;
+    TestQuestions ask;
+    MainWindow w({}, &ask);
+    w.show();
+    w.Doc().PasteText(QStringLiteral("Between 300 and 500"));
+    Type(w, QStringLiteral("*12+"));
+    w.Doc().PasteText(QStringLiteral("1,250"));
+    Type(w, QStringLiteral("+"));
+    w.Doc().PasteText(QStringLiteral("Approximately 800 (+-10%)"));
+    const std::pair<std::size_t, const char*> names[] = {
+        {0, "Fliesen"}, {2, "Fläche m²"}, {4, "Anfahrt"}, {6, "Material, lose"}};
+    for (const auto& [index, name] : names)
+        ASSERT_TRUE(w.Doc().Rename(index, name)) << index;
+    Type(w, QStringLiteral("="));
+    ASSERT_TRUE(w.Doc().Rename(7, "Angebot"));
+    ASSERT_TRUE(w.Doc().SaveFile(dir.filePath(QStringLiteral("bath.quorvane"))));
+    const QStringList tape =
+        QString::fromStdString(w.Doc().Text()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(tape.size(), 13) << w.Doc().Text(); // eight lines and the five of the solution
+    ASSERT_TRUE(tape[8].startsWith(QStringLiteral("LOW: ")));
+    ASSERT_TRUE(tape[12].startsWith(QStringLiteral("HI: ")));
+
+    // Without the breakdown: the tape alone.
+    Child<QMenu>(w, "mnuFile")->aboutToShow();
+    Child<QAction>(w, "mnuIncludeBreakdown")->trigger();
+    ASSERT_FALSE(w.IncludesBreakdown());
+    const QString pdf = dir.filePath(QStringLiteral("bath.pdf"));
+    ASSERT_TRUE(w.ExportPdf(pdf));
+    const QString text = PdfText(pdf, QStringLiteral("-layout")).value_or(QString());
+    EXPECT_FALSE(text.contains(QStringLiteral("Range Breakdown")));
+    const QStringList got = text.split('\n');
+    const qsizetype header =
+        FindLine(got, Spaced({QStringLiteral("bath.quorvane"), PageFooter(1, 1)}));
+    ASSERT_GE(header, 0) << text.toStdString();
+    const qsizetype date = FindLine(
+        got,
+        QRegularExpression::escape(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)),
+        header + 1);
+    ASSERT_GT(date, header);
+    qsizetype at = date + 1;
+    std::vector<qsizetype> ends;
+    for (const QString& line : tape) {
+        const qsizetype mark = line.indexOf(QLatin1Char('\t'));
+        const QString entry = mark < 0 ? line : line.left(mark);
+        const QStringList words =
+            mark < 0 ? QStringList{entry} : QStringList{line.mid(mark + 1), entry};
+        const qsizetype found = FindLine(got, Spaced(words), at);
+        ASSERT_GE(found, at) << "missing in order: " << line.toStdString() << "\n"
+                             << text.toStdString();
+        ends.push_back(got[found].lastIndexOf(entry) + entry.size());
+        // A name starts at the column's left edge, under the file's name.
+        if (mark >= 0) {
+            EXPECT_EQ(got[found].indexOf(line.mid(mark + 1)),
+                      got[header].indexOf(QStringLiteral("bath.quorvane")))
+                << line.toStdString();
+        }
+        at = found + 1;
+    }
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        EXPECT_EQ(ends[i], ends[0]) << tape[qsizetype(i)].toStdString();
+    EXPECT_EQ(got[header].indexOf(PageFooter(1, 1)) + PageFooter(1, 1).size(), ends[0]);
+}
+
+// A long named tape goes over pages, each numbered; a name too long for the room its entry
+// leaves is cut short with "…", and the entry never is.
+TEST_F(FileTest, ANamedTapeOverSeveralPagesCutsALongNameNeverTheNumber) {
+    QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    const QString longName =
+        QStringLiteral("Außenanlage mit Pflaster, Randsteinen, Rinnen und Entwässerung");
+    const QString wide = QStringLiteral("Between 1,234,567,890.25 and 9,876,543,210.75");
+    std::string tape;
+    for (int i = 1; i <= 150; ++i) {
+        if (i > 1)
+            tape += "\r\n+\r\n";
+        tape += i == 75 ? wide.toStdString() + "\t" + longName.toStdString()
+                        : std::to_string(i) + "\tPosten " + std::to_string(i);
+    }
+    ASSERT_TRUE(PrintToPdf(pdf, tape, QStringLiteral("Untitled")));
+    const QString text = PdfText(pdf, QStringLiteral("-layout")).value_or(QString());
+    const int pages = int(text.count(QLatin1Char('\f')));
+    ASSERT_GT(pages, 1);
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_TRUE(text.contains(PageFooter(p, pages))) << p;
+    const QStringList got = text.split('\n');
+    qsizetype at = 0;
+    for (int i = 1; i <= 150; ++i) {
+        const QString row = i == 75
+                                ? QRegularExpression::escape(longName.left(12)) +
+                                      QStringLiteral("[^\\n]*…\\s+") + Spaced({wide})
+                                : Spaced({QStringLiteral("Posten %1").arg(i), QString::number(i)});
+        const qsizetype found = FindLine(got, row, at);
+        ASSERT_GE(found, 0) << "missing in order: " << i;
+        if (i == 75) {
+            EXPECT_FALSE(got[found].contains(longName)) << got[found].toStdString();
+        }
+        at = found + 1;
+    }
+}
+
+// With File > Include the Range Breakdown (on while the latest range solution has items), the
+// PDF goes on after the tape with the breakdown: its title, the solution it breaks down, the
+// chart and the table, whose rows are the window's once it has worked every figure out, each
+// item by its name. A longer one goes on over numbered pages, the table's header on each.
+// Turned off, the PDF holds the tape alone, and the option stays off.
+TEST_F(FileTest, TheRangeBreakdownFollowsTheTapeAsTheWindowShowsIt) {
+    QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
+    struct Case {
+        const char* What;
+        std::size_t Items;
+    };
+    const Case cases[] = {{"a named estimate", 3}, {"ninety ranges", 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QTemporaryDir dir;
+        TestQuestions ask;
+        MainWindow w({}, &ask);
+        w.show();
+        QMenu* file = Child<QMenu>(w, "mnuFile");
+        QAction* include = Child<QAction>(w, "mnuIncludeBreakdown");
+        // An exact solution has nothing to break down: the option is off and cannot be chosen.
+        Type(w, QStringLiteral("2+2="));
+        file->aboutToShow();
+        EXPECT_FALSE(include->isEnabled());
+        EXPECT_FALSE(include->isChecked());
+        const QString exact = dir.filePath(QStringLiteral("exact.pdf"));
+        ASSERT_TRUE(w.ExportPdf(exact));
+        EXPECT_FALSE(PdfText(exact).value_or(QString()).contains(QStringLiteral("Breakdown")));
+
+        w.Doc().New();
+        QStringList names;
+        if (c.Items == 3) {
+            w.Doc().PasteText(QStringLiteral("Between 300 and 500"));
+            Type(w, QStringLiteral("*"));
+            w.Doc().PasteText(QStringLiteral("Between 10 and 12"));
+            Type(w, QStringLiteral("+p2000"));
+            ASSERT_TRUE(w.Doc().Rename(0, "tiles"));
+            ASSERT_TRUE(w.Doc().Rename(2, "area"));
+            ASSERT_TRUE(w.Doc().Rename(4, "labour"));
+            names << QStringLiteral("tiles") << QStringLiteral("area");
+        } else {
+            QString tape;
+            for (std::size_t i = 1; i <= c.Items; ++i) {
+                tape += QStringLiteral("%1Between %2 and %3\tpart %4")
+                            .arg(i > 1 ? QStringLiteral("\r\n+\r\n") : QString())
+                            .arg(i)
+                            .arg(2 * i + 3)
+                            .arg(i);
+                names << QStringLiteral("part %1").arg(i);
+            }
+            w.Doc().PasteText(tape);
+        }
+        Type(w, QStringLiteral("="));
+        file->aboutToShow();
+        EXPECT_TRUE(include->isEnabled());
+        EXPECT_TRUE(include->isChecked());
+        EXPECT_TRUE(w.IncludesBreakdown());
+
+        w.ShowBreakdown();
+        BreakdownWindow* window = w.Breakdown();
+        ASSERT_NE(window, nullptr);
+        window->SettleAll();
+        const std::vector<ItemRow> rows = window->Rows();
+        ASSERT_EQ(rows.size(), c.Items);
+        QStringList items;
+        for (const ItemRow& row : rows)
+            items << QString::fromStdString(row.Item);
+        for (const QString& name : names)
+            EXPECT_TRUE(items.contains(name)) << name.toStdString();
+
+        const QString pdf = dir.filePath(QStringLiteral("estimate.pdf"));
+        ASSERT_TRUE(w.ExportPdf(pdf));
+        const QString text = PdfText(pdf, QStringLiteral("-layout")).value_or(QString());
+        const int pages = int(text.count(QLatin1Char('\f')));
+        for (int p = 1; p <= pages; ++p)
+            EXPECT_TRUE(text.contains(PageFooter(p, pages))) << p;
+        EXPECT_EQ(pages > 1, c.Items > 3) << pages;
+        const QStringList got = text.split('\n');
+        // The page a line of the text is on, from 1.
+        const auto pageOf = [&](qsizetype line) {
+            int page = 1;
+            for (qsizetype i = 0; i <= line; ++i)
+                page += int(got[i].count(QLatin1Char('\f')));
+            return page;
+        };
+        const QStringList tape = QString::fromStdString(w.Doc().Text())
+                                     .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_TRUE(tape.back().startsWith(QStringLiteral("HI: ")));
+        qsizetype at = FindLine(got, QRegularExpression::escape(tape.back()));
+        ASSERT_GE(at, 0) << text.toStdString();
+        at = FindLine(got, QStringLiteral("Range Breakdown"), at + 1);
+        ASSERT_GE(at, 0) << text.toStdString();
+        const QString caption = window->lblSolution->text();
+        at = FindLine(got, QRegularExpression::escape(caption), at + 1);
+        ASSERT_GE(at, 0) << caption.toStdString() << "\n" << text.toStdString();
+        // The chart's bars, each labelled as the window labels it, before the table.
+        const QString header = Spaced({QStringLiteral("Item"), QStringLiteral("Tape line"),
+                                       QStringLiteral("Swing low"), QStringLiteral("Swing high"),
+                                       QStringLiteral("Gain"), QStringLiteral("Share")});
+        const qsizetype table = FindLine(got, header, at + 1);
+        ASSERT_GT(table, at) << text.toStdString();
+        // (pdftotext gives each run of blanks between words as one.)
+        const QString chart = got.mid(at + 1, table - at - 1).join('\n').simplified();
+        for (const ChartContent::Bar& bar : window->picChart->Content().Bars)
+            EXPECT_TRUE(chart.contains(QString::fromStdString(bar.Label).simplified()))
+                << bar.Label;
+        std::vector<qsizetype> headers;
+        for (qsizetype i = FindLine(got, header, 0); i >= 0; i = FindLine(got, header, i + 1))
+            headers.push_back(i);
+        // A table longer than a page has its header again on the next.
+        EXPECT_EQ(headers.size() > 1, c.Items > 3) << headers.size();
+        at = table + 1;
+        for (const ItemRow& row : rows) {
+            const qsizetype found = FindLine(
+                got,
+                Spaced({QString::fromStdString(row.Item), QString::fromStdString(row.Line),
+                        QString::fromStdString(row.SwingLow), QString::fromStdString(row.SwingHigh),
+                        QString::fromStdString(row.Gain), QString::fromStdString(row.Share)}),
+                at);
+            ASSERT_GE(found, at) << "missing in order: " << row.Item << "\n" << text.toStdString();
+            // Under the table's header on the same page.
+            EXPECT_TRUE(std::any_of(headers.begin(), headers.end(), [&](qsizetype h) {
+                return h < found && pageOf(h) == pageOf(found);
+            })) << row.Item;
+            at = found + 1;
+        }
+
+        // Turned off, the PDF holds the tape alone, and the option stays off.
+        include->trigger();
+        EXPECT_FALSE(w.IncludesBreakdown());
+        file->aboutToShow();
+        EXPECT_TRUE(include->isEnabled());
+        EXPECT_FALSE(include->isChecked());
+        ASSERT_TRUE(w.ExportPdf(pdf));
+        const QString alone = PdfText(pdf, QStringLiteral("-layout")).value_or(QString());
+        EXPECT_FALSE(alone.contains(QStringLiteral("Range Breakdown")));
+        EXPECT_TRUE(alone.contains(tape.back()));
+    }
+}
+
 TEST_F(FileTest, APrintedLineTooLongForThePageGoesOnTheNextLine) {
     QUORVANE_SKIP_WITHOUT_PDFTOTEXT();
     QTemporaryDir dir;
@@ -693,7 +1016,8 @@ TEST_F(FileTest, TheMenusCarryTheFileAndEditCommandsWithTheirKeys) {
                                      : a->text() + QLatin1Char('|') + a->shortcut().toString());
     EXPECT_EQ(entries, (QStringList{"&New|Ctrl+N", "&Open\u2026|Ctrl+O", "&Save|Ctrl+S",
                                     "Save &As\u2026|Ctrl+Shift+S", "&Print\u2026|Ctrl+P",
-                                    "&Export as PDF\u2026|", "-", "&Quit|Ctrl+Q"}));
+                                    "&Export as PDF\u2026|", "&Include the Range Breakdown|",
+                                    "Export as Spreadsheet (&CSV)\u2026|", "-", "&Quit|Ctrl+Q"}));
     entries.clear();
     for (QAction* a : Child<QMenu>(w, "mnuEdit")->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());

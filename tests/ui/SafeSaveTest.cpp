@@ -20,6 +20,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quorvane::ui {
 namespace {
 
@@ -127,6 +129,50 @@ TEST_F(SafeSaveTest, APdfTheDiskRefusesIsToldAndTheOldOneStays) {
                                         .arg(QDir::toNativeSeparators(pdf))});
     EXPECT_EQ(ReadAll(pdf), "%PDF- an older quote");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("quote.pdf")});
+}
+
+// A spreadsheet the disk refuses, or whose folder is gone, is told with the file and the reason;
+// an older file of that name stays as it was, and nothing is left beside it.
+TEST_F(SafeSaveTest, ASpreadsheetThatCannotBeWrittenIsToldAndTheOldOneStays) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("quote.csv"));
+    WriteAll(csv, "line,name\r\n1,older\r\n");
+    struct Case {
+        QString Path;
+        rlim_t Limit; // bytes the disk takes; 0 for no limit
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {csv, 64, "File too large"},
+        {dir.filePath(QStringLiteral("gone/quote.csv")), 0, "No such file or directory"},
+    };
+    Rig rig;
+    Type(rig.W, QStringLiteral("12*3="));
+    QString answer;
+    rig.Questions.FileName = [&](FileQuestion) { return answer; };
+    for (const Case& c : cases) {
+        rig.Told.clear();
+        answer = c.Path;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.Limit > 0) {
+                full.emplace(c.Limit);
+                ASSERT_TRUE(full->Ok());
+            }
+            Trigger(rig.W, "mnuExportCsv");
+        }
+        EXPECT_EQ(
+            rig.Told,
+            QStringList{QStringLiteral("Quorvane cannot write the spreadsheet \"%1\": %2.")
+                            .arg(QDir::toNativeSeparators(c.Path), QString::fromLatin1(c.Reason))})
+            << c.Reason;
+        EXPECT_EQ(ReadAll(csv), "line,name\r\n1,older\r\n") << c.Reason;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  QStringList{QStringLiteral("quote.csv")});
+    }
+    // With room, the same export goes through.
+    EXPECT_TRUE(rig.W.ExportCsv(csv));
+    EXPECT_TRUE(ReadAll(csv).startsWith("line,name,kind,entry,low,high\r\n1,,number,12,12,12\r\n"));
 }
 
 TEST_F(SafeSaveTest, AChartTheDiskRefusesIsToldAndTheOldOneStays) {

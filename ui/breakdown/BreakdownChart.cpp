@@ -1,6 +1,7 @@
 #include "ui/breakdown/BreakdownChart.h"
 
 #include "document/QtText.h"
+#include "engine/NumberText.h"
 #include "ui/Contrast.h"
 
 #include <QFontMetrics>
@@ -297,6 +298,31 @@ void BreakdownChart::Render(QPainter& painter, int width, const ChartColours& co
     for (const ChartText& text : layout.Texts)
         painter.drawText(text.Rect, Qt::AlignLeft | Qt::AlignVCenter, text.Shown);
     painter.restore();
+}
+
+ChartContent ChartContentOf(const CalculationCopy& calc, Bounds solution,
+                            const std::vector<ItemFigures>& items) {
+    ChartContent content;
+    CalcEntry whole = FreshEntry();
+    whole.Exactly = false;
+    whole.Between = true;
+    whole.XText = ComputedNumberText(solution.Low);
+    whole.YText = ComputedNumberText(solution.High);
+    content.Marks = MarksOf(whole);
+    const std::size_t bars = std::min(items.size(), BreakdownChart::MaxBars);
+    for (std::size_t i = 0; i < bars; ++i) {
+        const ItemFigures& item = items[i];
+        ChartContent::Bar bar;
+        bar.Label = ItemLabel(calc, item.Entry);
+        if (item.Settled && !item.Unbounded)
+            bar.Label += "  " + ShareText(solution, item.Narrow);
+        bar.Unbounded = item.Unbounded;
+        bar.Swing = item.Swing;
+        content.Bars.push_back(std::move(bar));
+    }
+    content.MoreItems = items.size() - bars;
+    content.Title = CalculationTitle(calc);
+    return content;
 }
 
 } // namespace quorvane::ui

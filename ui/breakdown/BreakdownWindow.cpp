@@ -3,7 +3,6 @@
 #include "document/SafeWrite.h"
 
 #include "document/QtText.h"
-#include "engine/NumberText.h"
 #include "ui/dialogs/MessageBox.h"
 
 #include <QAccessible>
@@ -219,26 +218,7 @@ void BreakdownWindow::ShowFigures(bool anew) {
         } else {
             model_->Update(figures.Items());
         }
-        CalcEntry solution = FreshEntry();
-        solution.Exactly = false;
-        solution.Between = true;
-        solution.XText = ComputedNumberText(figures.Solution().Low);
-        solution.YText = ComputedNumberText(figures.Solution().High);
-        content.Marks = MarksOf(solution);
-        const std::vector<ItemFigures>& items = figures.Items();
-        const std::size_t bars = std::min(items.size(), BreakdownChart::MaxBars);
-        for (std::size_t i = 0; i < bars; ++i) {
-            const ItemFigures& item = items[i];
-            ChartContent::Bar bar;
-            bar.Label = ItemLabel(*calc_, item.Entry);
-            if (item.Settled && !item.Unbounded)
-                bar.Label += "  " + ShareText(figures.Solution(), item.Narrow);
-            bar.Unbounded = item.Unbounded;
-            bar.Swing = item.Swing;
-            content.Bars.push_back(std::move(bar));
-        }
-        content.MoreItems = items.size() - bars;
-        content.Title = CalculationTitle(*calc_);
+        content = ChartContentOf(*calc_, figures.Solution(), figures.Items());
     } else {
         model_->Clear();
         lblSolution->setText(ToQt(words::NoRangeSolution));

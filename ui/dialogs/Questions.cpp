@@ -58,6 +58,9 @@ QString DialogQuestions::AskFileName(FileQuestion question, const QString& start
     case FileQuestion::ExportPdf:
         return AskSavePath(owner_, QStringLiteral("Export as PDF"), start,
                            QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
+    case FileQuestion::ExportCsv:
+        return AskSavePath(owner_, QStringLiteral("Export as Spreadsheet (CSV)"), start,
+                           QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
     }
     return {};
 }

@@ -12,7 +12,7 @@
 namespace quorvane::document {
 
 // Which file a file dialog asks for.
-enum class FileQuestion { Open, SaveAs, ExportPdf };
+enum class FileQuestion { Open, SaveAs, ExportPdf, ExportCsv };
 // Save (the default), Discard or Cancel, before unsaved changes go.
 enum class SaveAnswer { Save, Discard, Cancel };
 // "FILE has changed on disk since it was opened. Overwrite it?": Overwrite, Save As… or Cancel

@@ -5,6 +5,7 @@
 #include "document/SafeWrite.h"
 #include "engine/Key.h"
 #include "ui/HelpSystem.h"
+#include "ui/TapePrint.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -63,9 +64,15 @@ public:
     void NameEntry();
     void NameLine(int line);
     void Print();
+    // Whether Print and the PDF take the Range Breakdown along (File > Include the Range
+    // Breakdown), when the latest range solution has items.
+    bool IncludesBreakdown() const { return breakdownWanted_; }
     // The printout as a PDF: asks for the file, suggesting the tape's name.
     void ExportPdf();
     bool ExportPdf(const QString& path);
+    // The tape's entries as a spreadsheet (CSV): asks for the file, suggesting the tape's name.
+    void ExportCsv();
+    bool ExportCsv(const QString& path);
     void ShowTopics();
     void ShowGettingStarted();
     // Opens the Range Breakdown window, or brings it up, leaving the keyboard here.
@@ -113,6 +120,13 @@ private:
     // After the tape changed: has a screen reader say the new current entry.
     void SpeakCurrentEntry(const document::DocumentChange& change);
     void ApplyIndicatorPalette();
+    // File > Include the Range Breakdown as the menu opens: enabled while the latest range
+    // solution has items, and checked then unless the user turned it off.
+    void ShowBreakdownOption();
+    // The breakdown's section for Print and the PDF, if it is to be included and has items.
+    std::optional<PrintedBreakdown> PrintedSection() const;
+    // Where an export's file dialog starts: the tape's name with `suffix`, in its folder.
+    QString SuggestedExportPath(const QString& suffix) const;
 
     std::unique_ptr<document::Questions> ownQuestions_;
     document::Questions* questions_ = nullptr;
@@ -125,6 +139,8 @@ private:
     QLineEdit* txtMemoryUsed_ = nullptr;
     StatusLabel* lblStatus_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    QAction* includeBreakdown_ = nullptr;
+    bool breakdownWanted_ = true;
     // The control of this window that last had the focus, where typing goes back to.
     QPointer<QWidget> keyHome_;
     // Made on first opening; while it is hidden nothing is computed for it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Breakdown.h"
+#include "presentation/BreakdownText.h"
 #include "presentation/TapeRender.h"
 
 #include <QColor>
@@ -100,5 +101,11 @@ protected:
 private:
     ChartContent content_;
 };
+
+// What the chart draws for a calculation's items as far as worked out: the solution's marks
+// and the widest MaxBars items, each labelled as its row is, with its share once settled. The
+// window and the printout draw the same.
+ChartContent ChartContentOf(const CalculationCopy& calc, Bounds solution,
+                            const std::vector<ItemFigures>& items);
 
 } // namespace quorvane::ui
