@@ -210,16 +210,27 @@ keys slash 0 Return
 expect "A number cannot be divided by zero."
 keys Return
 
-# A named entry is heard with its name first, once the name is given.
-sleep 0.5
-keys ctrl+n
-sleep 0.5
-keys 7 F3
+# A named entry is heard with its name first. There is no window manager here: each window is
+# given the keyboard by hand once it shows.
+focus_window() { # title
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] && xdotool windowfocus --sync "$id" 2>/dev/null
+    sleep 0.5
+}
+focus_window '^Quorvane$'
+keys ctrl+n 7 F3
+focus_window '^Name Entry$'
 expect_part "Name line 1: 7"
 xdotool type --delay 80 "tiles"
 keys Return
+focus_window '^Quorvane$'
+keys plus Up
 expect "tiles: 7"
-
 
 if [ $failures -gt 0 ]; then
     echo "$failures of the checks failed; Orca's speech was:"
