@@ -6,9 +6,10 @@
 // with its median and 95th percentile; and first of all the resident memory of the window with
 // that tape against the empty window.
 //   bench_window [--sizes 1000,10000,32767] [--keys 400] [--paste-rounds 10] [--open-rounds 10]
-//                [--breakdown open|closed] [--memory-only 1]
+//                [--breakdown open|closed] [--memory-only 1] [--named 1]
 // With --breakdown the tape ends in a range solution of all but its last few entries, then
-// "+ 5", and the Range Breakdown window is open or closed while the keys are measured.
+// "+ 5", and the Range Breakdown window is open or closed while the keys are measured. With
+// --named every number of the measured tapes carries a name.
 //   bench_window --journal-keys 2000
 // Key to paint at a full tape with the recovery journal kept and without it, in turns.
 //   bench_window --settle-keys 300 [--breakdown closed]
@@ -100,6 +101,27 @@ long ResidentKiB() {
 std::string FullTape() {
     return quorvane::bench::SolvedTapeTextOf(quorvane::CalcState::MaxEntries - 1,
                                              quorvane::CalcState::MaxEntries / 1000);
+}
+
+// The same tape with every number named ("item 1", "item 2", ...), as an estimate of named
+// items: each number's line gains a tab and its name.
+std::string NamedTape(const std::string& text) {
+    std::string named;
+    named.reserve(text.size() * 2);
+    std::size_t start = 0;
+    for (std::size_t line = 0; start <= text.size(); ++line) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        named.append(text, start, end - start);
+        if (line % 2 == 0)
+            named += "\titem " + std::to_string(line / 2 + 1);
+        if (end == text.size())
+            break;
+        named += "\r\n";
+        start = end + 2;
+    }
+    return named;
 }
 
 void Report(const char* what, const std::vector<double>& times) {
@@ -270,6 +292,7 @@ int main(int argc, char* argv[]) {
     int journalKeys = 0;
     std::string breakdown; // empty: the plain tape, without a solution
     bool memoryOnly = false;
+    bool named = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--keys") == 0)
             keys = std::atoi(argv[i + 1]);
@@ -277,6 +300,8 @@ int main(int argc, char* argv[]) {
             pasteRounds = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--open-rounds") == 0)
             openRounds = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--named") == 0)
+            named = std::strcmp(argv[i + 1], "0") != 0;
         if (std::strcmp(argv[i], "--memory-only") == 0)
             memoryOnly = std::strcmp(argv[i + 1], "0") != 0;
         if (std::strcmp(argv[i], "--settle-keys") == 0)
@@ -334,12 +359,12 @@ int main(int argc, char* argv[]) {
     }
     if (memoryOnly)
         return 0;
-    std::printf("platform %s; %d keys a size (a digit, Back, +, CE in turn)%s\n",
-                qPrintable(QGuiApplication::platformName()), keys,
-                breakdown.empty()
-                    ? ""
-                    : (breakdown == "open" ? "; after a range solution, breakdown open"
-                                           : "; after a range solution, breakdown closed"));
+    std::printf(
+        "platform %s; %d keys a size (a digit, Back, +, CE in turn)%s%s\n",
+        qPrintable(QGuiApplication::platformName()), keys, named ? "; every number named" : "",
+        breakdown.empty() ? ""
+                          : (breakdown == "open" ? "; after a range solution, breakdown open"
+                                                 : "; after a range solution, breakdown closed"));
     std::printf("%8s %10s %10s %10s %10s %10s\n", "entries", "p50 ms", "p95 ms", "p99 ms", "max ms",
                 "paints/key");
     int failures = 0;
@@ -347,7 +372,10 @@ int main(int argc, char* argv[]) {
         quorvane::ui::MainWindow window({});
         window.show();
         if (breakdown.empty()) {
-            window.Doc().PasteText(QString::fromStdString(quorvane::bench::TapeTextOf(size)));
+            const std::string tape = quorvane::bench::TapeTextOf(size);
+            window.Doc().PasteText(QString::fromStdString(named ? NamedTape(tape) : tape));
+            if (named && window.Doc().State().Entries.front().Name != "item 1")
+                ++failures;
         } else {
             using quorvane::Key;
             window.Doc().PasteText(QString::fromStdString(quorvane::bench::TapeTextOf(size - 4)));
