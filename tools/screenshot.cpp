@@ -166,13 +166,14 @@ int main(int argc, char* argv[]) {
         ok = window->grab().save(out + QStringLiteral("/focus-key.png")) && ok;
         ms->clearFocus();
 
-        // Correct Entry, opened for the 1,500 of "1,500 + 300 =".
+        // Correct Entry, opened for the 1,500 of "1,500 + 300 =", named "cabinets".
         {
             quorvane::ui::MainWindow tape({});
             tape.show();
             tape.Doc().PasteText(QStringLiteral("1,500\r\n+\r\n300\r\n=\r\n1,800"));
             quorvane::ui::CorrectDialog correct(tape.Doc().Calc().State().Entries[0], false, &tape,
                                                 QStringLiteral("Correct line 1: 1,500"));
+            correct.AddNameBox("cabinets");
             correct.txtX->setText(QStringLiteral("1,200"));
             correct.show();
             QApplication::processEvents();
