@@ -1021,8 +1021,7 @@ TEST_F(FileTest, TheMenusCarryTheFileAndEditCommandsWithTheirKeys) {
     entries.clear();
     for (QAction* a : Child<QMenu>(w, "mnuEdit")->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    EXPECT_EQ(entries,
-              (QStringList{"actUndo", "actRedo", "-", "mnuCorrectEntry", "mnuNameEntry"}));
+    EXPECT_EQ(entries, (QStringList{"actUndo", "actRedo", "-", "mnuCorrectEntry", "mnuNameEntry"}));
     EXPECT_EQ(Child<QAction>(w, "mnuNameEntry")->text(), "&Name Entry\u2026");
     EXPECT_EQ(Child<QAction>(w, "mnuNameEntry")->shortcut(), QKeySequence(Qt::Key_F3));
     EXPECT_EQ(Child<QAction>(w, "mnuCorrectEntry")->text(), "&Correct Entry\u2026");
