@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -239,14 +240,17 @@ bool HasBreakdownItems(const std::vector<CalcEntry>& entries) {
     return calc && !calc->Items.empty();
 }
 
-std::optional<PrintedBreakdown> BreakdownForPrint(const std::vector<CalcEntry>& entries) {
+std::optional<PrintedBreakdown> BreakdownForPrint(const std::vector<CalcEntry>& entries,
+                                                  std::chrono::milliseconds budget) {
     std::optional<RangeCalculation> calc = LatestRangeCalculation(entries);
     if (!calc || calc->Items.empty())
         return std::nullopt;
-    // The same copy and figures the window works out, every item settled.
+    // The same copy and figures the window works out, settled a few items at a time until
+    // done or the time is up.
     const CalculationCopy copy = CopyCalculation(entries, *calc);
     RangeBreakdown work(entries, std::move(*calc));
-    while (work.Settle(1000)) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    while (std::chrono::steady_clock::now() < until && work.Settle(16)) {
     }
     PrintedBreakdown printed;
     printed.Caption = SolutionCaption(copy);

@@ -1,4 +1,5 @@
 #include "document/TapeFile.h"
+#include "engine/Breakdown.h"
 #include "presentation/TapeCsv.h"
 #include "presentation/TapeReader.h"
 #include "presentation/TapeRender.h"
@@ -1058,6 +1059,44 @@ TEST_F(FileTest, TheUnsavedChangesQuestionHasAnAccessLetterOnEachButton) {
     for (const QKeySequence& key : keys)
         EXPECT_EQ(keys.count(key), 1) << key.toString().toStdString();
     EXPECT_FALSE(keys.contains(QKeySequence()));
+}
+
+// The printout works out the breakdown's figures for a bounded time, so that a calculation of
+// many thousands of items cannot hold the window: what is not worked out by then reads
+// "pending", as in the window; given the time, every figure is the window's.
+TEST_F(FileTest, ThePrintedBreakdownWorksOutItsFiguresWithinItsTime) {
+    MainWindow w({});
+    QString tape;
+    constexpr int Items = 60;
+    for (int i = 1; i <= Items; ++i)
+        tape += QStringLiteral("%1Between %2 and %3")
+                    .arg(i > 1 ? QStringLiteral("\r\n+\r\n") : QString())
+                    .arg(i)
+                    .arg(2 * i + 3);
+    w.Doc().PasteText(tape);
+    Type(w, QStringLiteral("="));
+    const std::vector<CalcEntry>& entries = w.Doc().State().Entries;
+    // Without time, only what the breakdown works out as it opens: the widest few.
+    const std::optional<PrintedBreakdown> none =
+        BreakdownForPrint(entries, std::chrono::milliseconds(0));
+    ASSERT_TRUE(none);
+    ASSERT_EQ(none->Rows.size(), std::size_t{Items});
+    const auto pending = std::count_if(none->Rows.begin(), none->Rows.end(),
+                                       [](const ItemRow& row) { return row.Gain == "pending"; });
+    EXPECT_EQ(pending, Items - static_cast<int>(RangeBreakdown::SettledAtOnce));
+
+    const std::optional<PrintedBreakdown> all = BreakdownForPrint(entries);
+    ASSERT_TRUE(all);
+    w.ShowBreakdown();
+    w.Breakdown()->SettleAll();
+    const std::vector<ItemRow> shown = w.Breakdown()->Rows();
+    ASSERT_EQ(all->Rows.size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(all->Rows[i].Item, shown[i].Item);
+        EXPECT_EQ(all->Rows[i].Gain, shown[i].Gain);
+        EXPECT_EQ(all->Rows[i].Share, shown[i].Share);
+        EXPECT_NE(all->Rows[i].Gain, "pending");
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+#include <chrono>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,9 +30,15 @@ struct PrintedBreakdown {
 // Whether the tape's latest range solution has items to break down.
 bool HasBreakdownItems(const std::vector<CalcEntry>& entries);
 
-// The breakdown of the tape's latest range solution with every item settled; none when there
-// is no range solution or it has no items.
-std::optional<PrintedBreakdown> BreakdownForPrint(const std::vector<CalcEntry>& entries);
+// How long a printout may spend working out the breakdown's figures: a calculation of many
+// thousands of items would otherwise hold the window for minutes.
+inline constexpr std::chrono::milliseconds PrintSettling{2000};
+
+// The breakdown of the tape's latest range solution, its items settled widest first for at most
+// `budget`; a figure not worked out by then reads "pending", as the window shows it meanwhile.
+// None when there is no range solution or it has no items.
+std::optional<PrintedBreakdown> BreakdownForPrint(const std::vector<CalcEntry>& entries,
+                                                  std::chrono::milliseconds budget = PrintSettling);
 
 // The tape on paper, laid out as an estimate: each line's entry right-aligned in one column of
 // a readable width centred on the page, a named line's name at the column's left (cut short
