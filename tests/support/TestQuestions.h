@@ -48,7 +48,6 @@ public:
     // `Correction` answers for the person; a correction the document refuses is told as a
     // message, as the dialog would show it.
     bool AskCorrection(const document::CorrectionAsk& ask) override {
-        LastCorrection = ask;
         if (!Correction)
             return DialogQuestions::AskCorrection(ask);
         const std::optional<CalcEntry> corrected = Correction(ask.Entry, ask.Sign);
@@ -61,7 +60,6 @@ public:
         return true;
     }
     bool AskName(const document::NameAsk& ask) override {
-        LastNaming = ask;
         if (!Naming)
             return DialogQuestions::AskName(ask);
         const std::optional<std::string> name = Naming(ask);
@@ -73,9 +71,6 @@ public:
         }
         return true;
     }
-    std::optional<document::NameAsk> LastNaming;
-    // What the last Correct Entry was asked with.
-    std::optional<document::CorrectionAsk> LastCorrection;
     QString AskFileName(document::FileQuestion question, const QString& start) override {
         LastStart = start;
         return FileName ? FileName(question) : DialogQuestions::AskFileName(question, start);

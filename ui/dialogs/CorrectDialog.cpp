@@ -6,10 +6,10 @@
 #include "presentation/NumberFormat.h"
 #include "presentation/TapeReader.h"
 #include "ui/dialogs/BesideLine.h"
+#include "ui/dialogs/DialogParts.h"
 #include "ui/dialogs/MarginDialog.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,13 +38,7 @@ CorrectDialog::CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner,
     setObjectName(QStringLiteral("frmCorrect"));
     setWindowTitle(QStringLiteral("Correct Entry"));
     auto* layout = new QVBoxLayout(this);
-    lblLine = new QLabel(heading, this);
-    lblLine->setObjectName(QStringLiteral("lblLine"));
-    lblLine->setTextFormat(Qt::PlainText);
-    lblLine->setWordWrap(true);
-    lblLine->setVisible(!heading.isEmpty());
-    setAccessibleDescription(heading);
-    layout->addWidget(lblLine);
+    lblLine = AddHeading(*this, *layout, heading);
 
     if (sign) {
         auto* operators = new QGroupBox(QStringLiteral("Sign"), this);
@@ -115,35 +109,18 @@ CorrectDialog::CorrectDialog(const CalcEntry& entry, bool sign, QWidget* owner,
         txtX->selectAll();
     }
 
-    lblProblem = new QLabel(this);
-    lblProblem->setObjectName(QStringLiteral("lblProblem"));
-    lblProblem->setWordWrap(true);
-    lblProblem->hide();
-    layout->addWidget(lblProblem);
-
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOK = buttons->addButton(QDialogButtonBox::Ok);
-    cmdCancel = buttons->addButton(QDialogButtonBox::Cancel);
-    layout->addWidget(buttons);
+    lblProblem = AddProblemLabel(*this, *layout);
+    const OkCancel buttons = AddOkCancel(*this, *layout);
+    cmdOK = buttons.Ok;
+    cmdCancel = buttons.Cancel;
     connect(cmdOK, &QPushButton::clicked, this, &CorrectDialog::TryAccept);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    cmdOK->setDefault(true);
 }
 
 void CorrectDialog::AddNameBox(const std::string& name) {
     // Under the number's forms, before the problem and the buttons: one dialog corrects and
     // renames.
-    auto* row = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("&Name:"), this);
-    txtName = new QLineEdit(QString::fromStdString(name), this);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setAccessibleName(QStringLiteral("Name"));
-    txtName->setPlaceholderText(QStringLiteral("none"));
-    label->setBuddy(txtName);
-    row->addWidget(label);
-    row->addWidget(txtName);
     auto* column = static_cast<QVBoxLayout*>(layout());
-    column->insertLayout(column->indexOf(lblProblem), row);
+    txtName = AddNameRow(*this, *column, name, column->indexOf(lblProblem));
     if (txtX)
         setTabOrder(txtY, txtName);
 }
@@ -191,12 +168,7 @@ std::optional<CalcEntry> CorrectDialog::Entry() const {
 }
 
 void CorrectDialog::ShowProblem(const QString& text) {
-    lblProblem->setText(text);
-    lblProblem->show();
-    // The dialog grows to show the sentence whole, and stays where it was put.
-    const QPoint at = pos();
-    adjustSize();
-    move(at);
+    ui::ShowProblem(*this, *lblProblem, text);
 }
 
 void CorrectDialog::TryAccept() {
@@ -217,10 +189,6 @@ void CorrectDialog::TryAccept() {
         }
     }
     accept();
-}
-
-void CorrectDialog::PlaceBeside(const QRect& window, const QRect& line) {
-    PlaceBesideLine(*this, window, line);
 }
 
 bool CorrectDialog::Ask(const document::CorrectionAsk& ask, QWidget* owner) {

@@ -1,9 +1,8 @@
 #include "ui/dialogs/NameDialog.h"
 
 #include "ui/dialogs/BesideLine.h"
+#include "ui/dialogs/DialogParts.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,39 +15,16 @@ NameDialog::NameDialog(const std::string& name, const QString& heading, QWidget*
     setObjectName(QStringLiteral("frmName"));
     setWindowTitle(QStringLiteral("Name Entry"));
     auto* layout = new QVBoxLayout(this);
-    lblLine = new QLabel(heading, this);
-    lblLine->setObjectName(QStringLiteral("lblLine"));
-    lblLine->setTextFormat(Qt::PlainText);
-    lblLine->setWordWrap(true);
-    setAccessibleDescription(heading);
-    layout->addWidget(lblLine);
+    lblLine = AddHeading(*this, *layout, heading);
 
-    auto* row = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("&Name:"), this);
-    txtName = new QLineEdit(QString::fromStdString(name), this);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setAccessibleName(QStringLiteral("Name"));
-    txtName->setPlaceholderText(QStringLiteral("none"));
+    txtName = AddNameRow(*this, *layout, name);
     // Wide enough for a usual item's name at a glance.
     txtName->setMinimumWidth(txtName->fontMetrics().averageCharWidth() * 30);
-    label->setBuddy(txtName);
-    row->addWidget(label);
-    row->addWidget(txtName);
-    layout->addLayout(row);
-
-    lblProblem = new QLabel(this);
-    lblProblem->setObjectName(QStringLiteral("lblProblem"));
-    lblProblem->setWordWrap(true);
-    lblProblem->hide();
-    layout->addWidget(lblProblem);
-
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOK = buttons->addButton(QDialogButtonBox::Ok);
-    cmdCancel = buttons->addButton(QDialogButtonBox::Cancel);
-    layout->addWidget(buttons);
+    lblProblem = AddProblemLabel(*this, *layout);
+    const OkCancel buttons = AddOkCancel(*this, *layout);
+    cmdOK = buttons.Ok;
+    cmdCancel = buttons.Cancel;
     connect(cmdOK, &QPushButton::clicked, this, &NameDialog::TryAccept);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    cmdOK->setDefault(true);
     // Typing replaces the name at once; the arrows keep it.
     txtName->setFocus();
     txtName->selectAll();
@@ -57,12 +33,7 @@ NameDialog::NameDialog(const std::string& name, const QString& heading, QWidget*
 void NameDialog::TryAccept() {
     if (apply_) {
         if (const std::optional<QString> refused = apply_(txtName->text().toStdString())) {
-            lblProblem->setText(*refused);
-            lblProblem->show();
-            // Grown to show the hint whole, the dialog stays where it was put.
-            const QPoint at = pos();
-            adjustSize();
-            move(at);
+            ShowProblem(*this, *lblProblem, *refused);
             txtName->setFocus();
             return;
         }

@@ -30,9 +30,6 @@ public:
     // in place (true) or Cancel (false). A correction that cannot be made keeps the dialog
     // open with what was typed and says why.
     static bool Ask(const document::CorrectionAsk& ask, QWidget* owner);
-    // Where the dialog opens: beside the window at the height of `line` (global coordinates),
-    // or below or above the line where the screen has no room beside; never over it.
-    void PlaceBeside(const QRect& window, const QRect& line);
     // The entry the dialog's boxes describe, or nothing while a number box holds no number.
     // With a name box, it carries the typed name as it stands.
     std::optional<CalcEntry> Entry() const;
