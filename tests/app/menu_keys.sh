@@ -63,6 +63,7 @@ run_steps() {
 # name | steps before (a tape to work on) | the steps under test | typed after | the tape
 # Typed keys are xdotool names; the tape's lines are joined by " / ".
 possibly='5 plus p 3'
+tab=$'\t'
 possibly_tape='5 / Possibly + / 3'
 rows=(
     "File menu left with Escape|-|alt+f Escape|$possibly|$possibly_tape"
@@ -85,6 +86,9 @@ rows=(
     "Undo, then Redo|5 plus 3|alt+e u alt+e r|plus p 2|5 / + / 3 / Possibly + / 2"
     "Correct Entry of the last line|5 plus 3|alt+e c dialog ctrl+a 4 Return back|plus p 2|5 / + / 4 / Possibly + / 2"
     "Correct Entry left with Escape|5 plus 3|alt+e c dialog Escape back|plus p 2|5 / + / 3 / Possibly + / 2"
+    "Name Entry left with Escape|5 plus 3|alt+e n dialog Escape back|plus p 2|5 / + / 3 / Possibly + / 2"
+    "Name Entry by F3, a name typed|5 plus 3|F3 dialog type:walls Return back|plus p 2|5 / + / 3${tab}walls / Possibly + / 2"
+    "Line Numbers on and off|5 plus|alt+v l alt+v l|p 3|$possibly_tape"
     "Range Breakdown keeps the keyboard here|-|alt+v b|$possibly|$possibly_tape"
     "Help Topics, then back to the calculator|-|alt+h t dialog return|$possibly|$possibly_tape"
     "Getting Started, then back to the calculator|-|alt+h g dialog return|$possibly|$possibly_tape"

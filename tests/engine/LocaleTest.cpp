@@ -1,4 +1,5 @@
 #include "engine/NumberText.h"
+#include "presentation/TapeCsv.h"
 #include "support/KeyScript.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ std::vector<std::string> Texts() {
         texts.push_back(rig.Window.TapeText);
         texts.push_back(rig.Window.StatusText);
         texts.push_back(rig.Window.MemoryTooltip);
+        texts.push_back(TapeCsv(rig.State().Entries));
     }
     texts.push_back(DoubleToText(1234.5));
     texts.push_back(WholeTextValue("01234.5").Value == 1234.5 ? "read" : "misread");
