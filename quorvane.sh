@@ -16,7 +16,8 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins
 test_packages=(qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
                locales xvfb xauth weston desktop-file-utils appstream lintian dpkg-dev file
                binutils orca speech-dispatcher speech-dispatcher-audio-plugins at-spi2-core
-               dbus-daemon xdotool poppler-utils shared-mime-info xdg-utils openbox xclip)
+               dbus-daemon xdotool poppler-utils shared-mime-info xdg-utils openbox xclip
+               x11-utils)
 
 install_missing() {
     local missing=()

@@ -24,13 +24,14 @@ test -f "$prefix/share/icons/hicolor/scalable/apps/example.quorvane.Quorvane.svg
 export XDG_CONFIG_HOME="$prefix/config" XDG_RUNTIME_DIR="$prefix/runtime" XDG_STATE_HOME="$prefix/state"
 mkdir -p "$XDG_CONFIG_HOME/Quorvane"
 head -c 104 /dev/zero > "$XDG_CONFIG_HOME/Quorvane/Quorvane Settings"
-# A real X server this time, whatever platform the other tests use.
+# A real X server this time, whatever platform the other tests use; one that never starts over
+# when a client leaves, so no connection made meanwhile is dropped.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The watcher's own verdict counts too: it fails when a window is missing or the program ended
 # early, whatever it printed.
 status=0
-out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/map_watch" 2 200 "$prefix/bin/quorvane") ||
+out=$(xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$build/bench/map_watch" 2 200 "$prefix/bin/quorvane") ||
     status=$?
 echo "$out"
 if [ "$status" -ne 0 ]; then
@@ -43,7 +44,7 @@ test ! -e "$prefix/bin/Quorvane Settings"
 # `quorvane FILE`: the installed program opens the file once its window shows, and the title
 # names it, with no mark of unsaved changes.
 printf '12\r\n+\r\nBetween 1 and 2' >"$prefix/house.quorvane"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
     "$1" "$2" &
     program=$!
     status=0

@@ -44,14 +44,24 @@ wait_back() {
     fail "the calculator did not get the keyboard back"
     return 1
 }
-# name_line MOVES NAME: moves the tape's current line with MOVES, then F3, NAME and Enter.
+# name_line MOVES NAME: moves the tape's current line with MOVES, then F3, NAME and Enter. A
+# name with letters beyond ASCII is pasted into the dialog: xdotool types such a letter by
+# mapping a spare key for a moment, and on a loaded machine the program can read the key after
+# the mapping is gone and lose the letter.
 name_line() {
     # shellcheck disable=SC2086
     keys $1
+    if LC_ALL=C grep -q '[^ -~]' <<<"$2"; then
+        printf '%s' "$2" | clip_in || return 1
+    fi
     keys F3
     wait_dialog || return 1
     keys ctrl+a
-    xdotool type --delay 30 "$2"
+    if LC_ALL=C grep -q '[^ -~]' <<<"$2"; then
+        keys ctrl+v
+    else
+        xdotool type --delay 30 "$2"
+    fi
     keys Return
     wait_back
 }

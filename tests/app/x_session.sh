@@ -26,10 +26,13 @@ x_session_cleanup() {
 }
 
 # start_xvfb WORK: a free display of its own (Xvfb writes its number once it is ready). Sets
-# xvfb (its process) and display (":N"); fails, saying why, when it does not start.
+# xvfb (its process) and display (":N"); fails, saying why, when it does not start. The server
+# never resets: by default an X server starts over when its last client leaves and drops whoever
+# connects meanwhile, so the window manager, starting while a short-lived xprop asks whether it
+# is up yet, could be turned away.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$1/display" \
-        >"$1/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
+        3>"$1/display" >"$1/xvfb.log" 2>&1 &
     xvfb=$!
     for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.1; done
     if [ ! -s "$1/display" ]; then
@@ -64,7 +67,7 @@ private_program() {
 start_x_session() { # program
     local program tool
     program=$(readlink -f "$1")
-    for tool in Xvfb openbox xdotool xclip; do
+    for tool in Xvfb openbox xdotool xclip xprop; do
         command -v "$tool" >/dev/null || skip "$tool is not installed"
     done
     work=$(mktemp -d)
@@ -83,15 +86,16 @@ start_x_session() { # program
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm=$!
     # Ready once it names itself on the root window; a loaded machine can take a while.
-    if command -v xprop >/dev/null; then
-        for _ in $(seq 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-            sleep 0.1
-        done
-    fi
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        kill -0 "$wm" 2>/dev/null || break
+        sleep 0.1
+    done
     sleep 1
     kill -0 "$wm" 2>/dev/null || {
-        echo "FAILED: openbox did not start"
+        echo "FAILED: openbox did not start on $DISPLAY (Xvfb $(kill -0 "$xvfb" 2>/dev/null &&
+            echo running || echo ended); a client $(xdotool getdisplaygeometry >/dev/null 2>&1 &&
+            echo can || echo cannot) open the display)"
         cat "$work/openbox.log"
         exit 1
     }
