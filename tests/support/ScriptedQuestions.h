@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptedAnswer.h"
 #include "document/Questions.h"
 
 #include <QStringList>
@@ -33,27 +34,15 @@ public:
     }
     // `Correction` answers for the person; one the document refuses is told as a message.
     bool AskCorrection(const document::CorrectionAsk& ask) override {
-        const std::optional<CalcEntry> corrected =
-            Answer(Correction, QStringLiteral("a correction"), std::optional<CalcEntry>{},
-                   ask.Entry, ask.Sign);
-        if (!corrected)
-            return false;
-        if (const std::optional<QString> refused = ask.Apply(*corrected)) {
-            Tell(*refused);
-            return false;
-        }
-        return true;
+        return GiveScriptedAnswer(ask,
+                                  Answer(Correction, QStringLiteral("a correction"),
+                                         std::optional<CalcEntry>{}, ask.Entry, ask.Sign),
+                                  *this);
     }
     bool AskName(const document::NameAsk& ask) override {
-        const std::optional<std::string> name =
-            Answer(Naming, QStringLiteral("a name"), std::optional<std::string>{}, ask);
-        if (!name)
-            return false;
-        if (const std::optional<QString> refused = ask.Apply(*name)) {
-            Tell(*refused);
-            return false;
-        }
-        return true;
+        return GiveScriptedAnswer(
+            ask, Answer(Naming, QStringLiteral("a name"), std::optional<std::string>{}, ask),
+            *this);
     }
     document::SaveAnswer AskSaveChanges(const QString& text) override {
         return Answer(SaveChanges, text, document::SaveAnswer::Cancel, text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptedAnswer.h"
 #include "engine/Key.h"
 #include "presentation/KeyTable.h"
 #include "ui/FlatKey.h"
@@ -50,26 +51,12 @@ public:
     bool AskCorrection(const document::CorrectionAsk& ask) override {
         if (!Correction)
             return DialogQuestions::AskCorrection(ask);
-        const std::optional<CalcEntry> corrected = Correction(ask.Entry, ask.Sign);
-        if (!corrected)
-            return false;
-        if (const std::optional<QString> refused = ask.Apply(*corrected)) {
-            Tell(*refused);
-            return false;
-        }
-        return true;
+        return GiveScriptedAnswer(ask, Correction(ask.Entry, ask.Sign), *this);
     }
     bool AskName(const document::NameAsk& ask) override {
         if (!Naming)
             return DialogQuestions::AskName(ask);
-        const std::optional<std::string> name = Naming(ask);
-        if (!name)
-            return false;
-        if (const std::optional<QString> refused = ask.Apply(*name)) {
-            Tell(*refused);
-            return false;
-        }
-        return true;
+        return GiveScriptedAnswer(ask, Naming(ask), *this);
     }
     QString AskFileName(document::FileQuestion question, const QString& start) override {
         LastStart = start;
