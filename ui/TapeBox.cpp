@@ -682,9 +682,8 @@ QRectF TapeBox::NameRect(int line, const QTextLayout& entry) const {
     return room > 0 ? QRectF(TextLeft(), TopOfLine(line), room, rowHeight_) : QRectF();
 }
 
-QString TapeBox::ShownName(int line, const QTextLayout& entry) const {
+QString TapeBox::ElidedName(int line, const QRectF& rect) const {
     // Too narrow, the name gives way, never the number.
-    const QRectF rect = NameRect(line, entry);
     if (rect.isEmpty())
         return {};
     return QFontMetricsF(font(), viewport())
@@ -694,7 +693,7 @@ QString TapeBox::ShownName(int line, const QTextLayout& entry) const {
 QString TapeBox::ShownName(int line) const {
     QTextLayout layout(EntryText(line), font(), viewport());
     LayOut(layout);
-    return ShownName(line, layout);
+    return ElidedName(line, NameRect(line, layout));
 }
 
 int TapeBox::TextLeft() const {
@@ -743,6 +742,9 @@ void TapeBox::paintEvent(QPaintEvent*) {
     const bool focused = hasFocus();
     const bool current = CurrentLineShown();
     const QColor base = palette().color(QPalette::Base);
+    // Names and line numbers are drawn quieter than the entries, on the base or on the current
+    // line's tint.
+    const QColor quietOnBase = QuietColor(base);
     const int left = TextLeft();
     const int firstRow = std::max(0, (scroll - Margin) / rowHeight_);
     for (std::size_t line = index_.LineOfRow(firstRow); line < index_.Lines(); ++line) {
@@ -762,14 +764,16 @@ void TapeBox::paintEvent(QPaintEvent*) {
         if (caretHere && focused)
             layout.drawCursor(&painter, QPointF(left, top),
                               EntryColumn(l, static_cast<int>(caretColumn_)));
-        const QString name = ShownName(l, layout);
+        const QColor quiet = caretHere ? QuietColor(background) : quietOnBase;
+        const QRectF nameRect = NameRect(l, layout);
+        const QString name = ElidedName(l, nameRect);
         if (!name.isEmpty()) {
-            painter.setPen(QuietColor(background));
-            painter.drawText(NameRect(l, layout).translated(0, -scroll),
+            painter.setPen(quiet);
+            painter.drawText(nameRect.translated(0, -scroll),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
         }
         if (lineNumbers_ && l < numberedLines_) {
-            painter.setPen(QuietColor(background));
+            painter.setPen(quiet);
             painter.drawText(QRect(0, top, gutter_ - Margin, rowHeight_),
                              Qt::AlignRight | Qt::AlignVCenter, QString::number(l + 1));
         }

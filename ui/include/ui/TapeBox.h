@@ -157,7 +157,7 @@ private:
     int GutterWidth() const;
     // Where a line's name is drawn, in content pixels, and the name as it fits there.
     QRectF NameRect(int line, const QTextLayout& entry) const;
-    QString ShownName(int line, const QTextLayout& entry) const;
+    QString ElidedName(int line, const QRectF& rect) const;
     int TextLeft() const; // where the text's column starts
     // A column of a line's text as it shows in the laid-out entry.
     int EntryColumn(int line, int column) const;
